@@ -1,0 +1,267 @@
+#include "app/HeadlessRender.h"
+
+#include <QFileInfo>
+#include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QSvgGenerator>
+#include <cstdio>
+#include <optional>
+#include <sstream>
+
+#include "app/DataFiles.h"
+#include "geo/MapFrame.h"
+#include "platform/LoggingDeviceContext.h"
+#include "platform/QtDeviceContext.h"
+#include "render/MapPass.h"
+#include "settings/MapSettings.h"
+
+namespace {
+
+constexpr int kMaxImageSide = 16384;
+constexpr int kPdfDotsPerInch = 600;
+
+std::optional<QSize> ParseSize(const QString& text) {
+    const QStringList parts = text.split(QLatin1Char('x'));
+    if (parts.size() != 2) return std::nullopt;
+    bool okWidth = false;
+    bool okHeight = false;
+    const int width = parts[0].toInt(&okWidth);
+    const int height = parts[1].toInt(&okHeight);
+    if (!okWidth || !okHeight || width < 1 || height < 1 || width > kMaxImageSide ||
+        height > kMaxImageSide) {
+        return std::nullopt;
+    }
+    return QSize(width, height);
+}
+
+enum class OutputKind { Png, Svg, Pdf };
+
+std::optional<OutputKind> KindOf(const QString& path) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("png")) return OutputKind::Png;
+    if (suffix == QLatin1String("svg")) return OutputKind::Svg;
+    if (suffix == QLatin1String("pdf")) return OutputKind::Pdf;
+    return std::nullopt;
+}
+
+QString SaveError(const QSaveFile& file) {
+    return QStringLiteral("cannot write %1: %2").arg(file.fileName(), file.errorString());
+}
+
+// The map drawn onto one painter, logged when asked for.
+struct Pass {
+    const MapSettings& settings;
+    QString vectorPath;
+    std::ostringstream* log;
+
+    bool Draw(QPainter& painter, const QtDeviceContext::Facts& facts) const {
+        QtDeviceContext device(painter, facts);
+        MapFrame frame;
+        if (log == nullptr) return DrawMap(device, settings, frame, vectorPath.toStdString()) == 0;
+        LoggingDeviceContext logging(device, *log);
+        return DrawMap(logging, settings, frame, vectorPath.toStdString()) == 0;
+    }
+};
+
+QtDeviceContext::Facts ScreenFacts(QSize size, bool mono) {
+    QtDeviceContext::Facts facts;
+    facts.numColors = mono ? 2 : -1;
+    facts.horzRes = size.width();
+    facts.vertRes = size.height();
+    facts.client = CRect{0, 0, size.width(), size.height()};
+    return facts;
+}
+
+bool RenderPng(const RenderRequest& request, const Pass& pass, QSaveFile& out, QString& error) {
+    QImage image(request.clientSize, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    const bool drawn = pass.Draw(painter, ScreenFacts(request.clientSize, request.mono));
+    painter.end();
+    if (!drawn) return false;
+    if (request.mono) image = image.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
+    if (!image.save(&out, "PNG")) error = SaveError(out);
+    return error.isEmpty();
+}
+
+bool RenderSvg(const RenderRequest& request, const Pass& pass, QSaveFile& out) {
+    QSvgGenerator svg;
+    svg.setOutputDevice(&out);
+    svg.setSize(request.clientSize);
+    svg.setViewBox(QRect(QPoint(0, 0), request.clientSize));
+    svg.setTitle(QStringLiteral("Kartola"));
+    QPainter painter(&svg);
+    painter.fillRect(QRect(QPoint(0, 0), request.clientSize), Qt::white);
+    return pass.Draw(painter, ScreenFacts(request.clientSize, request.mono));
+}
+
+bool RenderPdf(const RenderRequest& request, const Pass& pass, QSaveFile& out) {
+    QPdfWriter pdf(&out);
+    pdf.setTitle(QStringLiteral("Kartola"));
+    pdf.setCreator(QStringLiteral("Kartola"));
+    pdf.setResolution(kPdfDotsPerInch);
+    const auto pageId = request.pageName == QLatin1String("Letter") ? QPageSize::Letter
+                                                                    : QPageSize::A4;
+    pdf.setPageLayout(QPageLayout(QPageSize(pageId), QPageLayout::Portrait, QMarginsF()));
+    QPainter painter(&pdf);
+    QtDeviceContext::Facts facts;
+    facts.printing = true;
+    facts.numColors = request.mono ? 2 : -1;
+    facts.horzRes = pdf.width();
+    facts.vertRes = pdf.height();
+    facts.client = CRect{0, 0, kDefaultClientSide, kDefaultClientSide};
+    return pass.Draw(painter, facts);
+}
+
+bool WriteLog(const QString& path, const std::string& text, QString& error) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(text.data(), static_cast<qint64>(text.size())) !=
+            static_cast<qint64>(text.size()) ||
+        !file.commit()) {
+        error = SaveError(file);
+        return false;
+    }
+    return true;
+}
+
+bool TakeValue(const QStringList& arguments, int& i, QString& value, QString& error) {
+    if (i + 1 >= arguments.size()) {
+        error = QStringLiteral("%1 needs a value").arg(arguments[i]);
+        return false;
+    }
+    value = arguments[++i];
+    return true;
+}
+
+bool CheckReadableFile(const QString& path, const char* what, QString& error) {
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        error = QStringLiteral("%1 %2 does not exist").arg(QLatin1String(what), path);
+    } else if (!info.isFile()) {
+        error = QStringLiteral("%1 %2 is not a file").arg(QLatin1String(what), path);
+    } else if (!info.isReadable()) {
+        error = QStringLiteral("%1 %2 cannot be read").arg(QLatin1String(what), path);
+    }
+    return error.isEmpty();
+}
+
+}  // namespace
+
+bool IsRenderCommand(const QStringList& arguments) {
+    return arguments.contains(QStringLiteral("--render"));
+}
+
+bool ParseRenderRequest(const QStringList& arguments, RenderRequest& request, QString& error) {
+    request.clientSize = QSize(kDefaultClientSide, kDefaultClientSide);
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& option = arguments[i];
+        QString value;
+        if (option == QLatin1String("--mono")) {
+            request.mono = true;
+        } else if (option == QLatin1String("--render")) {
+            if (!TakeValue(arguments, i, request.outputPath, error)) return false;
+        } else if (option == QLatin1String("--log")) {
+            if (!TakeValue(arguments, i, request.logPath, error)) return false;
+        } else if (option == QLatin1String("--loc")) {
+            if (!TakeValue(arguments, i, request.settingsPath, error)) return false;
+        } else if (option == QLatin1String("--vec")) {
+            if (!TakeValue(arguments, i, request.vectorPath, error)) return false;
+        } else if (option == QLatin1String("--size")) {
+            if (!TakeValue(arguments, i, value, error)) return false;
+            const auto size = ParseSize(value);
+            if (!size) {
+                error = QStringLiteral("--size wants WIDTHxHEIGHT from 1x1 to %1x%1, not %2")
+                            .arg(kMaxImageSide)
+                            .arg(value);
+                return false;
+            }
+            request.clientSize = *size;
+        } else if (option == QLatin1String("--page")) {
+            if (!TakeValue(arguments, i, value, error)) return false;
+            if (value != QLatin1String("A4") && value != QLatin1String("Letter")) {
+                error = QStringLiteral("--page wants A4 or Letter, not %1").arg(value);
+                return false;
+            }
+            request.pageName = value;
+        } else {
+            error = QStringLiteral("unknown option %1").arg(option);
+            return false;
+        }
+    }
+    if (request.outputPath.isEmpty()) {
+        error = QStringLiteral("--render needs an output file");
+        return false;
+    }
+    if (!KindOf(request.outputPath)) {
+        error = QStringLiteral("%1: the output must end in .png, .svg or .pdf")
+                    .arg(request.outputPath);
+        return false;
+    }
+    return true;
+}
+
+bool RunRender(const RenderRequest& request, QString& error) {
+    MapSettings settings;
+    if (request.settingsPath.isEmpty()) {
+        settings.Load("world.loc");
+    } else {
+        if (!CheckReadableFile(request.settingsPath, "settings file", error)) return false;
+        settings.Load(request.settingsPath.toStdString());
+    }
+    const QString vectorPath =
+        request.vectorPath.isEmpty() ? FindDataFile(QStringLiteral("world.vec")) : request.vectorPath;
+    if (!CheckReadableFile(vectorPath, "vector file", error)) return false;
+
+    std::ostringstream log;
+    if (!request.logPath.isEmpty()) {
+        log << "# Kartola " << KARTOLA_VERSION << "\n# world.vec: "
+            << vectorPath.toStdString() << '\n';
+    }
+    const Pass pass{settings, vectorPath, request.logPath.isEmpty() ? nullptr : &log};
+
+    QSaveFile out(request.outputPath);
+    if (!out.open(QIODevice::WriteOnly)) {
+        error = SaveError(out);
+        return false;
+    }
+    bool drawn = false;
+    switch (*KindOf(request.outputPath)) {
+        case OutputKind::Png: drawn = RenderPng(request, pass, out, error); break;
+        case OutputKind::Svg: drawn = RenderSvg(request, pass, out); break;
+        case OutputKind::Pdf: drawn = RenderPdf(request, pass, out); break;
+    }
+    if (!drawn) {
+        if (error.isEmpty()) error = QStringLiteral("cannot open vector file %1").arg(vectorPath);
+        out.cancelWriting();
+        return false;
+    }
+    if (!request.logPath.isEmpty() && !WriteLog(request.logPath, log.str(), error)) {
+        out.cancelWriting();
+        return false;
+    }
+    if (!out.commit()) {
+        error = SaveError(out);
+        if (!request.logPath.isEmpty()) QFile::remove(request.logPath);
+        return false;
+    }
+    return true;
+}
+
+int RenderMain(const QStringList& arguments) {
+    RenderRequest request;
+    QString error;
+    if (!ParseRenderRequest(arguments, request, error)) {
+        std::fprintf(stderr, "kartola: %s\n", qPrintable(error));
+        return 2;
+    }
+    if (!RunRender(request, error)) {
+        std::fprintf(stderr, "kartola: %s\n", qPrintable(error));
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,95 @@
+#include "geo/MapFrame.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "geo/GreatCircle.h"
+#include "settings/CoordinateText.h"
+#include "settings/DecimalText.h"
+#include "settings/MapSettings.h"
+
+int TruncateToInt(double value) {
+    if (!(value == value)) return 0;
+    if (value >= 2147483647.0) return INT_MAX;
+    if (value <= -2147483648.0) return INT_MIN;
+    return static_cast<int>(value);
+}
+
+namespace {
+
+double RingStepKm(double radiusKm) {
+    if (radiusKm >= 10000) return 2000;
+    if (radiusKm >= 4000) return 1000;
+    if (radiusKm >= 2000) return 500;
+    if (radiusKm >= 1000) return 200;
+    if (radiusKm >= 500) return 100;
+    return 50;
+}
+
+// Device offsets are kept within +/-2^30 so that adding a centre to them
+// can never overflow an int.
+int TruncateOffset(double value) {
+    constexpr int kLimit = 1 << 30;
+    return std::clamp(TruncateToInt(value), -kLimit, kLimit);
+}
+
+}  // namespace
+
+void MapFrame::SetupMapFrame(const MapSettings& settings, bool isPrinting, int horzRes,
+                             int vertRes, int clientRight, int clientBottom) {
+    ParseLatLon(settings.m_szLatitude, settings.m_szLongitude, m_dHomeLat, m_dHomeLon);
+
+    const double rawRadiusKm = ReadDecimalPrefix(settings.m_szRadius);
+    double radiusKm = rawRadiusKm >= kRadiusFloorKm ? rawRadiusKm : kRadiusFloorKm;
+    radiusKm = std::min(radiusKm, kMaxRadiusKm);
+    m_dRadiusMiles = radiusKm / kKmPerStatuteMile;
+
+    m_dHalfSpan = (rawRadiusKm < kPlateZoomMinKm || rawRadiusKm > kPlateZoomMaxKm)
+                      ? 180
+                      : m_dRadiusMiles / kStatuteMilesPerDegree;
+    m_dGridStep = (rawRadiusKm >= kCoarseGridFromKm || radiusKm == kRadiusFloorKm) ? 10 : 5;
+    m_dRingStepKm = RingStepKm(radiusKm);
+
+    m_nDeviceWidth = horzRes;
+    m_nDeviceHeight = vertRes;
+    if (isPrinting) {
+        m_nCenterX = m_nDeviceWidth / 2;
+        m_nCenterY = m_nDeviceHeight / 2;
+        m_nPrintOffset = TruncateToInt(m_nDeviceHeight * kPrintOffsetPageFraction);
+        m_nShortSide = std::min(m_nDeviceWidth, m_nDeviceHeight);
+    } else {
+        m_nCenterX = clientRight / 2;
+        m_nCenterY = clientBottom / 2;
+        m_nPrintOffset = 0;
+        m_nShortSide = std::min(clientRight, clientBottom);
+    }
+
+    if (settings.m_nMapType == MAPTYPE_MERCATOR) {
+        m_nCenterY = m_nCenterX / 2;
+        m_nPlotRadius = m_nCenterX;
+    } else {
+        // The square at the top left whose side is the shorter side.
+        m_nPlotRadius = std::min(m_nCenterX, m_nCenterY);
+        m_nCenterX = m_nPlotRadius;
+        m_nCenterY = m_nPlotRadius;
+    }
+}
+
+void MapFrame::ReserveLabelMargin(int labelUnit) {
+    const int band = 3 * labelUnit;
+    m_nPlotRadius = m_nPlotRadius - band;
+    m_dLabelMargin = m_nPlotRadius == 0 ? 0 : band * m_dRadiusMiles / 2 / m_nPlotRadius;
+}
+
+void MapFrame::ProjectGreatCircle(double bearingDeg, double miles, int& x, int& y) const {
+    const double angle = (bearingDeg + 90) * kPi / 180;
+    const double scale = -(miles / m_dRadiusMiles) * m_nPlotRadius;
+    x = TruncateOffset(scale * std::cos(angle)) + m_nCenterX;
+    y = TruncateOffset(scale * std::sin(angle)) + m_nCenterY + m_nPrintOffset;
+}
+
+void MapFrame::ProjectPlate(double lonDeg, double latDeg, int& x, int& y) const {
+    x = TruncateOffset(m_nCenterX + m_nCenterX * (lonDeg / m_dHalfSpan));
+    y = TruncateOffset(m_nCenterY - m_nCenterY * (latDeg / (m_dHalfSpan / 2)));
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+struct MapSettings;
+
+// The drawing geometry of one pass: where the map sits on the device and how
+// positions become device points. Device points are integer x/y in device
+// units, y downwards; every conversion from floating point truncates toward
+// zero, and every halving of an integer is integer division.
+struct MapFrame {
+    double m_dHomeLat = 0;      // signed degrees, north positive
+    double m_dHomeLon = 0;      // signed degrees, east positive
+    double m_dRadiusMiles = 0;  // map radius, statute miles
+    double m_dHalfSpan = 0;     // plate half-span, degrees of longitude
+    double m_dGridStep = 0;     // plate graticule step, degrees: 5 or 10
+    double m_dRingStepKm = 0;   // range ring spacing, km
+    int m_nDeviceWidth = 0;     // HORZRES
+    int m_nDeviceHeight = 0;    // VERTRES
+    int m_nShortSide = 0;       // shorter side of the page or client area
+    int m_nCenterX = 0;
+    int m_nCenterY = 0;         // without the print offset
+    int m_nPlotRadius = 0;      // device distance of a point at the map radius
+    int m_nPrintOffset = 0;     // added to every great-circle y when printing
+    double m_dLabelMargin = 0;  // miles beyond the map radius of the bearing labels
+
+    // Fills every field but the label margin from the settings and the
+    // device: whether it prints, its HORZRES and VERTRES, and the view's
+    // client area (its right and bottom). The plot radius is provisional
+    // until ReserveLabelMargin.
+    //
+    // The radius text is floored at 100 km and capped at kMaxRadiusKm, so
+    // that no text (not "1e999" either) gives a non-finite frame or an
+    // unbounded number of range rings.
+    void SetupMapFrame(const MapSettings& settings, bool isPrinting, int horzRes, int vertRes,
+                       int clientRight, int clientBottom);
+
+    // Keeps a band of three label units (device units) round the map for the
+    // bearing labels. A plot radius that reaches 0 gets a label margin of 0;
+    // a negative one mirrors the map through its centre.
+    void ReserveLabelMargin(int labelUnit);
+
+    // Bearing in degrees clockwise from north and distance in statute miles
+    // to a device point: north up, the map radius on the plot radius.
+    void ProjectGreatCircle(double bearingDeg, double miles, int& x, int& y) const;
+
+    // Longitude and latitude in degrees to a device point on the plate, which
+    // is centred on (0, 0) and spans +/-m_dHalfSpan by +/-m_dHalfSpan/2.
+    void ProjectPlate(double lonDeg, double latDeg, int& x, int& y) const;
+};
+
+constexpr double kRadiusFloorKm = 100;
+constexpr double kMaxRadiusKm = 100000;  // five times round the earth
+constexpr double kPlateZoomMinKm = 1;
+constexpr double kPlateZoomMaxKm = 14000;
+constexpr double kCoarseGridFromKm = 3000;
+constexpr double kPrintOffsetPageFraction = 0.04;
+
+// Truncates toward zero like a C cast, for every double: values beyond the
+// int range saturate and NaN gives 0, so that no input can make a device
+// coordinate undefined.
+int TruncateToInt(double value);

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The drawing surface of a pass: the device operations the map is drawn
+// with, whatever the device (window, image, SVG, PDF, printer, log).
+// Coordinates are device units, x to the right and y downwards.
+
+using COLORREF = std::uint32_t;
+
+constexpr COLORREF RGB(int red, int green, int blue) {
+    return static_cast<COLORREF>((red & 0xff) | ((green & 0xff) << 8) | ((blue & 0xff) << 16));
+}
+constexpr int GetRValue(COLORREF c) { return static_cast<int>(c & 0xff); }
+constexpr int GetGValue(COLORREF c) { return static_cast<int>((c >> 8) & 0xff); }
+constexpr int GetBValue(COLORREF c) { return static_cast<int>((c >> 16) & 0xff); }
+
+enum DeviceCapability { NUMCOLORS, HORZRES, VERTRES };
+enum TextAlignment : unsigned { TA_LEFT = 0, TA_CENTER = 6 };
+enum StockObject { SYSTEM_FONT };
+
+// A pen or font made by a device; 0 is no object.
+using HGDIOBJ = std::uint32_t;
+
+// The mouse cursors a pass uses; LoadCursor(IDC_WAIT) gives the wait cursor.
+using HCURSOR = std::uint32_t;
+enum SystemCursor { IDC_WAIT = 1 };
+constexpr HCURSOR LoadCursor(SystemCursor cursor) { return static_cast<HCURSOR>(cursor); }
+
+struct TEXTMETRIC {
+    int tmHeight = 0;
+    int tmExternalLeading = 0;
+    int tmAveCharWidth = 0;
+    std::uint8_t tmPitchAndFamily = 0;  // kVariablePitchBit set: variable pitch
+};
+constexpr std::uint8_t kVariablePitchBit = 0x01;
+
+struct CRect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
+// Points per inch times ten over the screen's vertical resolution: a font of
+// `size` tenths of a point is size x kScreenLogPixelsY / 720 device units
+// high on every device, printers included.
+constexpr int kScreenLogPixelsY = 96;
+
+class CDC {
+public:
+    virtual ~CDC() = default;
+
+    virtual bool IsPrinting() = 0;
+    // NUMCOLORS: negative for more than 256 colours. HORZRES, VERTRES: the
+    // display or page size in device units.
+    virtual int GetDeviceCaps(DeviceCapability index) = 0;
+    // The client rectangle of the view being drawn; left and top are 0.
+    virtual CRect GetClientRect() = 0;
+
+    // A font `pointSizeTenths` tenths of a point high (the sign is ignored)
+    // and a solid pen; width 0 is one device pixel.
+    virtual HGDIOBJ CreatePointFont(int pointSizeTenths, const std::string& faceName) = 0;
+    virtual HGDIOBJ CreatePen(int width, COLORREF colour) = 0;
+    // Draws with `object` from now on; returns the object of its kind that it
+    // replaces.
+    virtual HGDIOBJ SelectObject(HGDIOBJ object) = 0;
+    virtual void SelectStockObject(StockObject object) = 0;
+    // Releases an object that is not selected.
+    virtual bool DeleteObject(HGDIOBJ object) = 0;
+
+    // 1 on success.
+    virtual int GetTextMetrics(TEXTMETRIC& metrics) = 0;
+    virtual void SetTextColor(COLORREF colour) = 0;
+    virtual void SetTextAlign(unsigned alignment) = 0;
+    // Draws `length` bytes of `text`; (x, y) is the top left or top centre.
+    virtual void TextOut(int x, int y, const char* text, int length) = 0;
+
+    virtual void MoveTo(int x, int y) = 0;
+    // A line from the current point up to, not including, (x, y).
+    virtual void LineTo(int x, int y) = 0;
+    virtual void SetPixel(int x, int y, COLORREF colour) = 0;
+    // The ellipse in the bounding box, unfilled, in the current pen; equal
+    // start and end points draw it whole.
+    virtual void Arc(int left, int top, int right, int bottom, int startX, int startY, int endX,
+                     int endY) = 0;
+
+    // The cursor while a pass runs; returns the cursor it replaced.
+    virtual HCURSOR SetCursor(HCURSOR cursor) = 0;
+    virtual int ShowCursor(bool show) = 0;
+    // Non-zero when a left-button press waits in the program's input queue;
+    // the press stays queued.
+    virtual int PeekLeftButtonDown() = 0;
+};

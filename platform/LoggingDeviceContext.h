@@ -1,0 +1,54 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <unordered_map>
+
+#include "platform/DeviceContext.h"
+
+// A device that hands every call on to another device and writes the call,
+// with what it was given and what it returned, as one line of the device
+// log. Two passes that draw the same picture write the same log.
+//
+//   GetDeviceCaps NUMCOLORS -1      CreatePen pen1 0 #ff0000
+//   SelectObject pen1               TextOut 300 14 "Latitude: 51:28.667N"
+class LoggingDeviceContext : public CDC {
+public:
+    LoggingDeviceContext(CDC& device, std::ostream& log);
+
+    bool IsPrinting() override;
+    int GetDeviceCaps(DeviceCapability index) override;
+    CRect GetClientRect() override;
+    HGDIOBJ CreatePointFont(int pointSizeTenths, const std::string& faceName) override;
+    HGDIOBJ CreatePen(int width, COLORREF colour) override;
+    HGDIOBJ SelectObject(HGDIOBJ object) override;
+    void SelectStockObject(StockObject object) override;
+    bool DeleteObject(HGDIOBJ object) override;
+    int GetTextMetrics(TEXTMETRIC& metrics) override;
+    void SetTextColor(COLORREF colour) override;
+    void SetTextAlign(unsigned alignment) override;
+    void TextOut(int x, int y, const char* text, int length) override;
+    void MoveTo(int x, int y) override;
+    void LineTo(int x, int y) override;
+    void SetPixel(int x, int y, COLORREF colour) override;
+    void Arc(int left, int top, int right, int bottom, int startX, int startY, int endX,
+             int endY) override;
+    HCURSOR SetCursor(HCURSOR cursor) override;
+    int ShowCursor(bool show) override;
+    int PeekLeftButtonDown() override;
+
+private:
+    std::string NameOf(HGDIOBJ object) const;
+
+    CDC& m_device;
+    std::ostream& m_log;
+    std::unordered_map<HGDIOBJ, std::string> m_names;
+    int m_fontCount = 0;
+    int m_penCount = 0;
+};
+
+// "#rrggbb" in lower case.
+std::string ColourText(COLORREF colour);
+
+// The text in double quotes, with \" for a quote and \\ for a backslash.
+std::string QuotedText(const char* text, int length);

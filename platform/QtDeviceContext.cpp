@@ -1,0 +1,216 @@
+#include "platform/QtDeviceContext.h"
+
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QPaintDevice>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+constexpr HGDIOBJ kStockPen = 1;    // black, one pixel: current before any pass
+constexpr HGDIOBJ kSystemFont = 2;  // the stock SYSTEM_FONT
+constexpr HGDIOBJ kFirstObject = 3;
+constexpr int kSystemFontPixels = 16;
+// Lines are clipped to the device grown by this much on every side, so that
+// Qt never sees coordinates far beyond the device.
+constexpr int kGuardMargin = 256;
+
+QColor ToQColor(COLORREF colour) {
+    return QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour));
+}
+
+QPen MakePen(int width, COLORREF colour) {
+    // Width 0 is Qt's cosmetic pen: one device pixel on every device.
+    QPen pen(ToQColor(colour), std::max(width, 0));
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    return pen;
+}
+
+// Liang-Barsky: clips the segment to `box`; false when nothing is left.
+bool ClipSegment(const QRect& box, double& x0, double& y0, double& x1, double& y1) {
+    const double dx = x1 - x0;
+    const double dy = y1 - y0;
+    double t0 = 0.0;
+    double t1 = 1.0;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x0 - box.left(), box.right() - x0, y0 - box.top(), box.bottom() - y0};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0) {
+            t0 = std::max(t0, t);
+        } else {
+            t1 = std::min(t1, t);
+        }
+        if (t0 > t1) return false;
+    }
+    const double startX = x0 + t0 * dx;
+    const double startY = y0 + t0 * dy;
+    x1 = x0 + t1 * dx;
+    y1 = y0 + t1 * dy;
+    x0 = startX;
+    y0 = startY;
+    return true;
+}
+
+}  // namespace
+
+QtDeviceContext::QtDeviceContext(QPainter& painter, const Facts& facts)
+    : m_painter(painter),
+      m_facts(facts),
+      m_nextObject(kFirstObject),
+      m_selectedPen(kStockPen),
+      m_selectedFont(kSystemFont) {
+    m_systemFont.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
+    m_systemFont.setPixelSize(kSystemFontPixels);
+    m_pens.emplace(kStockPen, MakePen(0, RGB(0, 0, 0)));
+    m_painter.setPen(m_pens.at(kStockPen));
+    m_painter.setBrush(Qt::NoBrush);
+    m_painter.setRenderHint(QPainter::Antialiasing, false);
+    const QPaintDevice* device = m_painter.device();
+    const int width = device ? device->width() : m_facts.horzRes;
+    const int height = device ? device->height() : m_facts.vertRes;
+    m_guard = QRect(-kGuardMargin, -kGuardMargin, width + 2 * kGuardMargin,
+                    height + 2 * kGuardMargin);
+}
+
+QtDeviceContext::~QtDeviceContext() { FlushPolyline(); }
+
+bool QtDeviceContext::IsPrinting() { return m_facts.printing; }
+
+int QtDeviceContext::GetDeviceCaps(DeviceCapability index) {
+    switch (index) {
+        case NUMCOLORS: return m_facts.numColors;
+        case HORZRES: return m_facts.horzRes;
+        case VERTRES: return m_facts.vertRes;
+    }
+    return 0;
+}
+
+CRect QtDeviceContext::GetClientRect() { return m_facts.client; }
+
+HGDIOBJ QtDeviceContext::CreatePointFont(int pointSizeTenths, const std::string& faceName) {
+    QFont font;
+    font.setFamilies({QString::fromStdString(faceName), QStringLiteral("Liberation Sans")});
+    const long long height = std::llabs(static_cast<long long>(pointSizeTenths)) *
+                             kScreenLogPixelsY / 720;
+    font.setPixelSize(static_cast<int>(std::clamp<long long>(height, 1, 1 << 20)));
+    if (m_facts.numColors >= 0 && m_facts.numColors <= 2) {
+        font.setStyleStrategy(QFont::NoAntialias);
+    }
+    const HGDIOBJ handle = m_nextObject++;
+    m_fonts.emplace(handle, font);
+    return handle;
+}
+
+HGDIOBJ QtDeviceContext::CreatePen(int width, COLORREF colour) {
+    const HGDIOBJ handle = m_nextObject++;
+    m_pens.emplace(handle, MakePen(width, colour));
+    return handle;
+}
+
+HGDIOBJ QtDeviceContext::SelectObject(HGDIOBJ object) {
+    if (auto pen = m_pens.find(object); pen != m_pens.end()) {
+        FlushPolyline();
+        m_painter.setPen(pen->second);
+        return std::exchange(m_selectedPen, object);
+    }
+    if (m_fonts.count(object) != 0 || object == kSystemFont) {
+        return std::exchange(m_selectedFont, object);
+    }
+    return 0;
+}
+
+void QtDeviceContext::SelectStockObject(StockObject) { m_selectedFont = kSystemFont; }
+
+bool QtDeviceContext::DeleteObject(HGDIOBJ object) {
+    if (object == m_selectedPen || object == m_selectedFont || object < kFirstObject) return false;
+    return m_pens.erase(object) + m_fonts.erase(object) != 0;
+}
+
+const QFont& QtDeviceContext::CurrentFont() const {
+    const auto font = m_fonts.find(m_selectedFont);
+    return font != m_fonts.end() ? font->second : m_systemFont;
+}
+
+int QtDeviceContext::GetTextMetrics(TEXTMETRIC& metrics) {
+    const QFontMetrics fm(CurrentFont(), m_painter.device());
+    metrics.tmHeight = fm.ascent() + fm.descent();
+    metrics.tmExternalLeading = std::max(fm.leading(), 0);
+    metrics.tmAveCharWidth = fm.averageCharWidth();
+    metrics.tmPitchAndFamily = QFontInfo(CurrentFont()).fixedPitch() ? 0 : kVariablePitchBit;
+    return 1;
+}
+
+void QtDeviceContext::SetTextColor(COLORREF colour) { m_textColour = colour; }
+
+void QtDeviceContext::SetTextAlign(unsigned alignment) { m_textAlign = alignment; }
+
+void QtDeviceContext::TextOut(int x, int y, const char* text, int length) {
+    FlushPolyline();
+    const QString string = QString::fromUtf8(text, std::max(length, 0));
+    const QFont& font = CurrentFont();
+    const QFontMetrics fm(font, m_painter.device());
+    const int width = fm.horizontalAdvance(string);
+    const int left = m_textAlign == TA_CENTER ? x - width / 2 : x;
+    // The device's own background mode: text stands on an opaque white box.
+    m_painter.fillRect(QRect(left, y, width, fm.ascent() + fm.descent()), Qt::white);
+    const QPen pen = m_painter.pen();
+    m_painter.setFont(font);
+    m_painter.setPen(ToQColor(m_textColour));
+    m_painter.drawText(QPoint(left, y + fm.ascent()), string);
+    m_painter.setPen(pen);
+}
+
+void QtDeviceContext::MoveTo(int x, int y) {
+    FlushPolyline();
+    m_current = QPoint(x, y);
+}
+
+void QtDeviceContext::LineTo(int x, int y) {
+    const QPoint to(x, y);
+    if (m_guard.contains(m_current) && m_guard.contains(to)) {
+        if (m_polyline.isEmpty()) m_polyline.append(m_current);
+        m_polyline.append(to);
+    } else {
+        FlushPolyline();
+        double x0 = m_current.x(), y0 = m_current.y(), x1 = x, y1 = y;
+        if (ClipSegment(m_guard, x0, y0, x1, y1)) {
+            m_painter.drawLine(QPointF(x0, y0), QPointF(x1, y1));
+        }
+    }
+    m_current = to;
+}
+
+void QtDeviceContext::FlushPolyline() {
+    if (m_polyline.size() >= 2) m_painter.drawPolyline(m_polyline);
+    m_polyline.clear();
+}
+
+void QtDeviceContext::SetPixel(int x, int y, COLORREF colour) {
+    FlushPolyline();
+    if (!m_guard.contains(QPoint(x, y))) return;
+    const QPen pen = m_painter.pen();
+    m_painter.setPen(QPen(ToQColor(colour), 0));
+    m_painter.drawPoint(x, y);
+    m_painter.setPen(pen);
+}
+
+void QtDeviceContext::Arc(int left, int top, int right, int bottom, int, int, int, int) {
+    FlushPolyline();
+    const QRectF box = QRectF(QPointF(left, top), QPointF(right, bottom)).normalized();
+    m_painter.drawEllipse(box);
+}
+
+HCURSOR QtDeviceContext::SetCursor(HCURSOR cursor) { return std::exchange(m_cursor, cursor); }
+
+int QtDeviceContext::ShowCursor(bool show) { return m_cursorCount += show ? 1 : -1; }
+
+int QtDeviceContext::PeekLeftButtonDown() { return 0; }

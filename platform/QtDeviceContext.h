@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QFont>
+#include <QPen>
+#include <QPolygon>
+#include <QRect>
+#include <unordered_map>
+
+#include "platform/DeviceContext.h"
+
+class QPainter;
+
+// The drawing surface over a QPainter, so that one pass draws on a window,
+// an image, an SVG or PDF file and a printer alike.
+class QtDeviceContext : public CDC {
+public:
+    // What the device says of itself; the painter's device has no say in it.
+    struct Facts {
+        bool printing = false;
+        int numColors = -1;  // 2 for a black-and-white device
+        int horzRes = 0;
+        int vertRes = 0;
+        CRect client;
+    };
+
+    QtDeviceContext(QPainter& painter, const Facts& facts);
+    ~QtDeviceContext() override;
+
+    bool IsPrinting() override;
+    int GetDeviceCaps(DeviceCapability index) override;
+    CRect GetClientRect() override;
+    HGDIOBJ CreatePointFont(int pointSizeTenths, const std::string& faceName) override;
+    HGDIOBJ CreatePen(int width, COLORREF colour) override;
+    HGDIOBJ SelectObject(HGDIOBJ object) override;
+    void SelectStockObject(StockObject object) override;
+    bool DeleteObject(HGDIOBJ object) override;
+    int GetTextMetrics(TEXTMETRIC& metrics) override;
+    void SetTextColor(COLORREF colour) override;
+    void SetTextAlign(unsigned alignment) override;
+    void TextOut(int x, int y, const char* text, int length) override;
+    void MoveTo(int x, int y) override;
+    void LineTo(int x, int y) override;
+    void SetPixel(int x, int y, COLORREF colour) override;
+    void Arc(int left, int top, int right, int bottom, int startX, int startY, int endX,
+             int endY) override;
+    HCURSOR SetCursor(HCURSOR cursor) override;
+    int ShowCursor(bool show) override;
+    int PeekLeftButtonDown() override;
+
+protected:
+    QPainter& painter() { return m_painter; }
+
+private:
+    const QFont& CurrentFont() const;
+    void FlushPolyline();
+
+    QPainter& m_painter;
+    Facts m_facts;
+    QFont m_systemFont;
+    std::unordered_map<HGDIOBJ, QFont> m_fonts;
+    std::unordered_map<HGDIOBJ, QPen> m_pens;
+    HGDIOBJ m_nextObject;
+    HGDIOBJ m_selectedPen;
+    HGDIOBJ m_selectedFont;
+    QPoint m_current;
+    QRect m_guard;         // lines are clipped to this before they reach Qt
+    QPolygon m_polyline;   // consecutive LineTo calls, drawn as one path
+    COLORREF m_textColour = RGB(0, 0, 0);
+    unsigned m_textAlign = TA_LEFT;
+    HCURSOR m_cursor = 0;
+    int m_cursorCount = 0;
+};

@@ -1,0 +1,139 @@
+#include "render/MapOverlays.h"
+
+#include <cstdio>
+#include <string>
+
+#include "geo/GreatCircle.h"
+#include "geo/MapFrame.h"
+#include "render/PassTools.h"
+#include "settings/MapSettings.h"
+
+namespace {
+
+constexpr int kBearingStepDeg = 10;
+constexpr int kCaptionGapLines = 4;
+
+void DrawLabel(CDC& dc, int x, int y, const std::string& text) {
+    dc.TextOut(x, y, text.data(), static_cast<int>(text.size()));
+}
+
+std::string Format(const char* format, double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+void DrawPlateGraticule(CDC& dc, const MapFrame& frame, const PassTools& tools) {
+    const double step = frame.m_dGridStep;
+    int x0, y0, x1, y1;
+    dc.SelectObject(tools.overlayPen);
+    for (double lon = -180; lon <= 180; lon += step) {
+        frame.ProjectPlate(lon, -90, x0, y0);
+        frame.ProjectPlate(lon, 90, x1, y1);
+        dc.MoveTo(x0, y0);
+        dc.LineTo(x1, y1);
+    }
+    for (double lat = -90; lat <= 90; lat += step) {
+        frame.ProjectPlate(-180, lat, x0, y0);
+        frame.ProjectPlate(180, lat, x1, y1);
+        dc.MoveTo(x0, y0);
+        dc.LineTo(x1, y1);
+    }
+
+    dc.SelectObject(tools.smallFont);
+    const int halfLine = SelectedLineHeight(dc) / 2;
+    dc.SetTextAlign(TA_CENTER);
+    for (double lon = -180; lon < 180; lon += step) {
+        frame.ProjectPlate(lon, 0, x0, y0);
+        DrawLabel(dc, x0, y0 - halfLine, Format("%.0f", lon));
+    }
+    for (double lat = -90; lat < 90; lat += step) {
+        frame.ProjectPlate(0, lat, x0, y0);
+        DrawLabel(dc, x0, y0 - halfLine, Format("%.0f", lat));
+    }
+}
+
+// Device radius of the range ring at `ringKm`.
+int RingRadius(const MapFrame& frame, double ringKm) {
+    return TruncateToInt(ringKm / kKmPerStatuteMile / frame.m_dRadiusMiles * frame.m_nPlotRadius);
+}
+
+// The rings run while they are within a kilometre of the map radius; the
+// radius is capped (kMaxRadiusKm), so there are at most 50 of them.
+bool RingWithinMap(const MapFrame& frame, double ringKm) {
+    return frame.m_dRadiusMiles * kKmPerStatuteMile + 1 > ringKm;
+}
+
+void DrawGreatCircleOverlay(CDC& dc, const MapSettings& settings, const MapFrame& frame,
+                            const PassTools& tools) {
+    const int centerX = frame.m_nCenterX;
+    const int centerY = frame.m_nPrintOffset + frame.m_nCenterY;
+    const double firstRingMiles = frame.m_dRingStepKm / kKmPerStatuteMile;
+    int x, y;
+
+    dc.SelectObject(tools.overlayPen);
+    for (int bearing = 0; bearing < 360; bearing += kBearingStepDeg) {
+        if (bearing % 90 == 0) {
+            dc.MoveTo(centerX, centerY);
+        } else {
+            frame.ProjectGreatCircle(bearing, firstRingMiles, x, y);
+            dc.MoveTo(x, y);
+        }
+        frame.ProjectGreatCircle(bearing, frame.m_dRadiusMiles, x, y);
+        dc.LineTo(x, y);
+    }
+    for (double ringKm = frame.m_dRingStepKm; RingWithinMap(frame, ringKm);
+         ringKm += frame.m_dRingStepKm) {
+        const int r = RingRadius(frame, ringKm);
+        dc.Arc(centerX - r, centerY - r, centerX + r, centerY + r, 0, 0, 0, 0);
+    }
+
+    if (tools.printing && tools.colour() && settings.m_bRedLettering) dc.SetTextColor(kDarkRed);
+    dc.SelectObject(tools.smallFont);
+    const int halfSmallLine = SelectedLineHeight(dc) / 2;
+    dc.SetTextAlign(TA_CENTER);
+    for (double ringKm = frame.m_dRingStepKm; RingWithinMap(frame, ringKm);
+         ringKm += frame.m_dRingStepKm) {
+        const int r = RingRadius(frame, ringKm);
+        DrawLabel(dc, frame.m_nCenterX, centerY + r - halfSmallLine, Format("%.0fkm", ringKm));
+    }
+
+    dc.SelectObject(tools.normalFont);
+    for (int bearing = 0; bearing < 360; bearing += kBearingStepDeg) {
+        const std::string text = Format("%.0f", bearing);
+        frame.ProjectGreatCircle(bearing, frame.m_dRadiusMiles + frame.m_dLabelMargin, x, y);
+        const int halfWidth = static_cast<int>(text.size()) * tools.labelUnit / 2;
+        if (x - halfWidth < 0) x = halfWidth;
+        if (x + halfWidth > frame.m_nDeviceWidth) x = frame.m_nDeviceWidth - halfWidth;
+        DrawLabel(dc, x, y - tools.normalLineHeight / 2, text);
+    }
+
+    dc.SetTextColor(kBlack);
+    if (tools.printing) {
+        x = frame.m_nCenterX;
+        y = frame.m_nPrintOffset + 2 * frame.m_nCenterY + kCaptionGapLines * tools.normalLineHeight;
+        dc.SetTextAlign(TA_CENTER);
+    } else {
+        x = 0;
+        y = 0;
+        dc.SetTextAlign(TA_LEFT);
+    }
+    dc.SelectObject(tools.largeFont);
+    const int largeLine = SelectedLineHeight(dc);
+    DrawLabel(dc, x, y, settings.m_szLocation);
+    y += largeLine;
+    DrawLabel(dc, x, y, std::string("Latitude: ") + settings.m_szLatitude);
+    y += largeLine;
+    DrawLabel(dc, x, y, std::string("Longitude: ") + settings.m_szLongitude);
+}
+
+}  // namespace
+
+void DrawOverlays(CDC& dc, const MapSettings& settings, const MapFrame& frame,
+                  const PassTools& tools) {
+    if (settings.m_nMapType == MAPTYPE_MERCATOR) {
+        DrawPlateGraticule(dc, frame, tools);
+    } else {
+        DrawGreatCircleOverlay(dc, settings, frame, tools);
+    }
+}

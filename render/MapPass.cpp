@@ -1,0 +1,211 @@
+#include "render/MapPass.h"
+
+#include "geo/GreatCircle.h"
+#include "geo/MapFrame.h"
+#include "render/MapOverlays.h"
+#include "render/PassTools.h"
+#include "settings/MapSettings.h"
+#include "vector/VectorReader.h"
+
+namespace {
+
+constexpr int kManyColours = 1000;
+constexpr int kScreenFontDivisor = 6;
+constexpr int kPrinterFontDivisor = 9;
+constexpr double kSmallFontScale = 0.75;
+constexpr double kLargeFontScale = 1.2;
+constexpr double kLabelWidthFactor = 0.6;
+// Average character width assumed when the device gives no text metrics:
+// half the fallback line height, in a variable-pitch font.
+constexpr int kFallbackAveCharWidth = 5;
+
+struct RecordPens {
+    HGDIOBJ defaultPen;
+    HGDIOBJ borderPen;
+    HGDIOBJ continentPen;
+    HGDIOBJ lakePen;
+    HGDIOBJ yPen;
+    COLORREF defaultColour, borderColour, continentColour, lakeColour, yColour;
+};
+
+bool IsVisible(const MapSettings& settings, char codeLetter) {
+    switch (codeLetter) {
+        case 'B': return settings.m_bBorders != 0;
+        case 'C':
+        case 'I':
+        case 'Y': return settings.m_bContinents != 0;
+        case 'L': return settings.m_bLakes != 0;
+        default: return true;
+    }
+}
+
+// Selects the pen of a visible record and sets its colour; a letter without
+// a pen of its own on a colour device keeps what is current.
+void ChooseRecordPen(CDC& dc, const RecordPens& pens, const PassTools& tools, char codeLetter,
+                     COLORREF& recordColour) {
+    HGDIOBJ pen = 0;
+    COLORREF colour = recordColour;
+    if (!tools.colour()) {
+        pen = codeLetter == 'C' ? pens.continentPen : pens.defaultPen;
+        colour = kBlack;
+    } else {
+        switch (codeLetter) {
+            case 'B': pen = pens.borderPen, colour = pens.borderColour; break;
+            case 'C': pen = pens.continentPen, colour = pens.continentColour; break;
+            case 'I': pen = pens.defaultPen, colour = pens.defaultColour; break;
+            case 'L': pen = pens.lakePen, colour = pens.lakeColour; break;
+            case 'Y': pen = pens.yPen, colour = pens.yColour; break;
+            default: return;
+        }
+    }
+    dc.SelectObject(pen);
+    recordColour = colour;
+}
+
+class PointMapper {
+public:
+    PointMapper(const MapSettings& settings, const MapFrame& frame)
+        : m_frame(frame), m_plate(settings.m_nMapType == MAPTYPE_MERCATOR) {}
+
+    void Map(double longitude, double latitude, int& x, int& y) const {
+        if (m_plate) {
+            m_frame.ProjectPlate(longitude, latitude, x, y);
+            return;
+        }
+        double bearing;
+        double miles;
+        GreatCircle(m_frame.m_dHomeLat, m_frame.m_dHomeLon, latitude, longitude, bearing, miles);
+        m_frame.ProjectGreatCircle(bearing, miles, x, y);
+    }
+
+private:
+    const MapFrame& m_frame;
+    bool m_plate;
+};
+
+// Draws the records of the file until its end, a read failure or a waiting
+// left click. A record whose drawing has begun is drawn to its last point.
+void DrawRecords(CDC& dc, CVectorReader& reader, const MapSettings& settings,
+                 const MapFrame& frame, const RecordPens& pens, const PassTools& tools) {
+    const PointMapper mapper(settings, frame);
+    COLORREF recordColour = kBlack;
+    std::int32_t recordNumber;
+    char codeLetter;
+    std::int32_t count;
+    while (reader.ReadHeader(recordNumber, codeLetter, count)) {
+        if (!IsVisible(settings, codeLetter)) {
+            reader.SkipPoints(count);
+            continue;
+        }
+        ChooseRecordPen(dc, pens, tools, codeLetter, recordColour);
+        if (count < 1) continue;
+
+        double longitude;
+        double latitude;
+        if (!reader.ReadPoint(longitude, latitude)) return;
+        if (dc.PeekLeftButtonDown() != 0) return;
+        int previousX;
+        int previousY;
+        mapper.Map(longitude, latitude, previousX, previousY);
+        dc.MoveTo(previousX, previousY);
+        for (std::int32_t i = 1; i < count; ++i) {
+            if (!reader.ReadPoint(longitude, latitude)) return;
+            int x;
+            int y;
+            mapper.Map(longitude, latitude, x, y);
+            if (x == previousX && y == previousY) {
+                dc.SetPixel(x, y, recordColour);
+            } else {
+                dc.LineTo(x, y);
+            }
+            previousX = x;
+            previousY = y;
+        }
+    }
+}
+
+void ReleaseFonts(CDC& dc, const PassTools& tools) {
+    dc.DeleteObject(tools.largeFont);
+    dc.DeleteObject(tools.smallFont);
+    dc.DeleteObject(tools.normalFont);
+}
+
+}  // namespace
+
+int SelectedLineHeight(CDC& dc) {
+    TEXTMETRIC metrics;
+    if (dc.GetTextMetrics(metrics) != 1) return 10;
+    return metrics.tmHeight + metrics.tmExternalLeading;
+}
+
+int DrawMap(CDC& dc, const MapSettings& settings, MapFrame& frame, const std::string& vectorPath) {
+    PassTools tools;
+    tools.printing = dc.IsPrinting();
+    const int horzRes = dc.GetDeviceCaps(HORZRES);
+    const int vertRes = dc.GetDeviceCaps(VERTRES);
+    const CRect client = dc.GetClientRect();
+    frame.SetupMapFrame(settings, tools.printing, horzRes, vertRes, client.right, client.bottom);
+
+    tools.colourCount = dc.GetDeviceCaps(NUMCOLORS);
+    if (tools.colourCount < 0) tools.colourCount = kManyColours;
+
+    const int baseSize =
+        -(frame.m_nShortSide / (tools.printing ? kPrinterFontDivisor : kScreenFontDivisor));
+    tools.smallFont = dc.CreatePointFont(static_cast<int>(baseSize * kSmallFontScale), "Arial");
+    tools.normalFont = dc.CreatePointFont(baseSize, "Arial");
+    tools.largeFont = dc.CreatePointFont(static_cast<int>(baseSize * kLargeFontScale), "Arial");
+
+    dc.SelectObject(tools.normalFont);
+    TEXTMETRIC metrics;
+    const bool measured = dc.GetTextMetrics(metrics) == 1;
+    tools.normalLineHeight = measured ? metrics.tmHeight + metrics.tmExternalLeading : 10;
+    const int aveCharWidth = measured ? metrics.tmAveCharWidth : kFallbackAveCharWidth;
+    const bool variablePitch = !measured || (metrics.tmPitchAndFamily & kVariablePitchBit) != 0;
+    tools.labelUnit = static_cast<int>((variablePitch ? 3 : 2) * aveCharWidth * kLabelWidthFactor);
+
+    frame.ReserveLabelMargin(tools.labelUnit);
+
+    dc.SetTextColor(tools.colour() && settings.m_bRedLettering ? kRed : kBlack);
+    dc.SetTextAlign(TA_CENTER);
+
+    CVectorReader reader;
+    if (!reader.Open(vectorPath)) {
+        dc.SelectStockObject(SYSTEM_FONT);
+        ReleaseFonts(dc, tools);
+        return 1;
+    }
+
+    const HCURSOR previousCursor = dc.SetCursor(LoadCursor(IDC_WAIT));
+    dc.ShowCursor(true);
+
+    const bool colour = tools.colour();
+    RecordPens pens{};
+    pens.defaultColour = kBlack;
+    pens.borderColour = colour ? kGreen : kBlack;
+    pens.continentColour = kBlack;
+    pens.lakeColour = colour ? kBlue : kBlack;
+    pens.yColour = colour ? kRed : kBlack;
+    const COLORREF overlayColour = colour ? kRed : kBlack;
+    pens.defaultPen = dc.CreatePen(0, pens.defaultColour);
+    pens.borderPen = dc.CreatePen(0, pens.borderColour);
+    pens.continentPen = dc.CreatePen(settings.m_bThickLines ? 2 : 0, pens.continentColour);
+    pens.lakePen = dc.CreatePen(0, pens.lakeColour);
+    pens.yPen = dc.CreatePen(0, pens.yColour);
+    tools.overlayPen = dc.CreatePen(0, overlayColour);
+    const HGDIOBJ previousPen = dc.SelectObject(pens.defaultPen);
+
+    DrawRecords(dc, reader, settings, frame, pens, tools);
+    if (settings.m_bDegrees) DrawOverlays(dc, settings, frame, tools);
+
+    dc.SelectStockObject(SYSTEM_FONT);
+    dc.SelectObject(previousPen);
+    for (HGDIOBJ pen : {pens.defaultPen, pens.borderPen, pens.continentPen, pens.lakePen,
+                        pens.yPen, tools.overlayPen}) {
+        dc.DeleteObject(pen);
+    }
+    reader.Close();
+    dc.ShowCursor(false);
+    dc.SetCursor(previousCursor);
+    ReleaseFonts(dc, tools);
+    return 0;
+}

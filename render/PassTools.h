@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/DeviceContext.h"
+
+// What one drawing pass makes for itself and shares with the overlays; it
+// lives for that pass only.
+struct PassTools {
+    bool printing = false;
+    int colourCount = 0;  // NUMCOLORS, with "more than 256" counted as 1000
+    HGDIOBJ smallFont = 0;
+    HGDIOBJ normalFont = 0;
+    HGDIOBJ largeFont = 0;
+    HGDIOBJ overlayPen = 0;
+    int normalLineHeight = 0;
+    int labelUnit = 0;  // estimated width of one label character, device units
+
+    // More than two colours; otherwise everything is drawn in black.
+    bool colour() const { return colourCount > 2; }
+};
+
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kGreen = RGB(0, 255, 0);
+constexpr COLORREF kBlue = RGB(0, 0, 255);
+constexpr COLORREF kDarkRed = RGB(64, 0, 0);
+
+// Line height of the selected font: its height and external leading, or 10
+// when the device cannot give its metrics.
+int SelectedLineHeight(CDC& dc);

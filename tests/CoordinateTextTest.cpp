@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "settings/CoordinateText.h"
+
+namespace {
+
+struct CoordinateCase {
+    const char* text;
+    bool isLatitude;
+    double degrees;
+};
+
+class CoordinateText : public testing::TestWithParam<CoordinateCase> {};
+
+TEST_P(CoordinateText, ConvertsToSignedDegrees) {
+    const CoordinateCase& c = GetParam();
+    double latitude = -999;
+    double longitude = -999;
+    if (c.isLatitude) {
+        ParseLatLon(c.text, "", latitude, longitude);
+        EXPECT_DOUBLE_EQ(latitude, c.degrees) << '"' << c.text << '"';
+        EXPECT_EQ(longitude, 0.0);
+    } else {
+        ParseLatLon("", c.text, latitude, longitude);
+        EXPECT_DOUBLE_EQ(longitude, c.degrees) << '"' << c.text << '"';
+        EXPECT_EQ(latitude, 0.0);
+    }
+}
+
+constexpr bool kLat = true;
+constexpr bool kLon = false;
+
+INSTANTIATE_TEST_SUITE_P(
+    WorkedExamples, CoordinateText,
+    testing::Values(
+        CoordinateCase{"45:15N", kLat, 45.25}, CoordinateCase{"45:15", kLat, 45.25},
+        CoordinateCase{"45:15s", kLat, -45.25}, CoordinateCase{"45.25N", kLat, 45.25},
+        CoordinateCase{"45:15n", kLat, 45.25}, CoordinateCase{"120:30W", kLon, -120.5},
+        CoordinateCase{"120:30", kLon, 120.5}, CoordinateCase{"120:30e", kLon, 120.5},
+        CoordinateCase{"-120:30", kLon, -120.5}, CoordinateCase{"-120:30W", kLon, 120.5},
+        CoordinateCase{"-50:30", kLat, -50.5}, CoordinateCase{"50:30S", kLat, -50.5},
+        CoordinateCase{"-50:30S", kLat, 50.5}, CoordinateCase{"45:15E", kLat, -45.25},
+        CoordinateCase{"45:15N", kLon, -45.25}, CoordinateCase{"45:15 ", kLat, -45.25},
+        CoordinateCase{"45.", kLat, -45}, CoordinateCase{"45:", kLat, -45},
+        CoordinateCase{"45:15:30N", kLat, 45.25}, CoordinateCase{"45:-15N", kLat, 44.75},
+        CoordinateCase{"45:75N", kLat, 46.25}, CoordinateCase{"", kLat, 0},
+        CoordinateCase{"N", kLat, 0}, CoordinateCase{"abc", kLat, 0},
+        CoordinateCase{"95:00N", kLat, 95}, CoordinateCase{"200:00E", kLon, 200},
+        CoordinateCase{"45:15.500N", kLat, 45.258333333333333},
+        CoordinateCase{"151:12.75E", kLon, 151.2125}, CoordinateCase{"-33.5", kLat, -33.5},
+        CoordinateCase{"-0:30", kLat, 0.5}, CoordinateCase{"nanN", kLat, 0}));
+
+TEST(CoordinateText, OrderOfOperationsIsMinutesOverSixtyPlusDegreesTimesSign) {
+    double latitude;
+    double longitude;
+    ParseLatLon("51:28.667N", "0:00.089W", latitude, longitude);
+    EXPECT_EQ(latitude, (28.667 / 60 + 51.0) * (1.0 * 1.0));
+    EXPECT_EQ(longitude, (0.089 / 60 + 0.0) * (1.0 * -1.0));
+}
+
+TEST(CoordinateText, FullLengthTextIsConvertedWhole) {
+    const std::string text = "45:15.00000000000000000000000000000000N";
+    ASSERT_EQ(text.size(), 39u);
+    double latitude;
+    double longitude;
+    ParseLatLon(text.c_str(), "0", latitude, longitude);
+    EXPECT_DOUBLE_EQ(latitude, 45.25);
+}
+
+}  // namespace

@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "vector/VectorReader.h"
+
+namespace {
+
+struct Header {
+    std::int32_t number;
+    char letter;
+    std::int32_t count;
+    bool operator==(const Header&) const = default;
+};
+
+// Everything a reader gives for `text`: the records with all their points,
+// read as the drawing pass reads them.
+struct ReadResult {
+    std::vector<Header> headers;
+    std::vector<std::pair<double, double>> points;
+    bool ended = false;  // the loop ended on a failed ReadPoint
+};
+
+ReadResult ReadAll(const std::string& text) {
+    CVectorReader reader;
+    reader.OpenMemory(text.data(), text.size());
+    ReadResult result;
+    Header h{};
+    while (reader.ReadHeader(h.number, h.letter, h.count)) {
+        result.headers.push_back(h);
+        for (std::int32_t i = 0; i < h.count; ++i) {
+            double lon, lat;
+            if (!reader.ReadPoint(lon, lat)) {
+                result.ended = true;
+                return result;
+            }
+            result.points.emplace_back(lon, lat);
+        }
+    }
+    return result;
+}
+
+TEST(VectorReader, ReadsAWellFormedFile) {
+    const ReadResult r = ReadAll("1 C 2\n-10.5 20.25\n-11 21\r\n2 L 1 5 6\n");
+    EXPECT_EQ(r.headers, (std::vector<Header>{{1, 'C', 2}, {2, 'L', 1}}));
+    EXPECT_EQ(r.points, (std::vector<std::pair<double, double>>{{-10.5, 20.25}, {-11, 21}, {5, 6}}));
+    EXPECT_FALSE(r.ended);
+}
+
+TEST(VectorReader, HeaderWithoutBlanksReadsLikeOneWithThem) {
+    EXPECT_EQ(ReadAll("12C3 1 1 2 2 3 3").headers, ReadAll("12 C 3 1 1 2 2 3 3").headers);
+    EXPECT_EQ(ReadAll("12C3 1 1 2 2 3 3").headers, (std::vector<Header>{{12, 'C', 3}}));
+}
+
+struct HeaderCase {
+    const char* text;
+    bool ok;
+    Header header;
+};
+
+class VectorHeader : public testing::TestWithParam<HeaderCase> {};
+
+TEST_P(VectorHeader, FollowsTheIntegerGrammar) {
+    const HeaderCase& c = GetParam();
+    CVectorReader reader;
+    reader.OpenMemory(c.text, std::strlen(c.text));
+    Header h{};
+    EXPECT_EQ(reader.ReadHeader(h.number, h.letter, h.count), c.ok) << c.text;
+    if (c.ok) EXPECT_EQ(h, c.header) << c.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, VectorHeader,
+    testing::Values(HeaderCase{"1 C 010 ", true, {1, 'C', 8}},
+                    HeaderCase{"1 C 0x10 ", true, {1, 'C', 16}},
+                    HeaderCase{"1 C 0X1f ", true, {1, 'C', 31}},
+                    HeaderCase{"-5 c -3 ", true, {-5, 'c', -3}},
+                    HeaderCase{"+5 ~ +0 ", true, {5, '~', 0}},
+                    HeaderCase{"2147483647 B 1 ", true, {INT_MAX, 'B', 1}},
+                    HeaderCase{"-2147483648 B 1 ", true, {INT_MIN, 'B', 1}},
+                    HeaderCase{"2147483648 B 1 ", false, {}},
+                    HeaderCase{"1 C 99999999999 ", true, {1, 'C', INT_MAX}},
+                    HeaderCase{"1 C -99999999999 ", true, {1, 'C', INT_MIN}},
+                    // 16 digits: the first 15 are the count, the 16th the next token.
+                    HeaderCase{"1 C 1234567890123456 ", true, {1, 'C', INT_MAX}},
+                    HeaderCase{"1 C 0x ", false, {}}, HeaderCase{"1 C + ", false, {}},
+                    HeaderCase{"C 1 1 ", false, {}}, HeaderCase{"1 C C ", false, {}},
+                    HeaderCase{"1 C 3", false, {}},  // the count ends the data
+                    HeaderCase{"1 C", false, {}}, HeaderCase{"", false, {}},
+                    HeaderCase{" \t\r\n\v\f", false, {}},
+                    HeaderCase{"1 C 3\x1a 1 1", false, {}},
+                    HeaderCase{"08 1 ", true, {0, '8', 1}}));
+
+struct PointCase {
+    const char* text;
+    bool ok;
+    double lon;
+};
+
+class VectorPoint : public testing::TestWithParam<PointCase> {};
+
+TEST_P(VectorPoint, FollowsTheDecimalGrammar) {
+    const PointCase& c = GetParam();
+    const std::string text = std::string("1 C 1 ") + c.text + " 7";
+    CVectorReader reader;
+    reader.OpenMemory(text.data(), text.size());
+    Header h{};
+    ASSERT_TRUE(reader.ReadHeader(h.number, h.letter, h.count));
+    double lon = -1, lat = -1;
+    EXPECT_EQ(reader.ReadPoint(lon, lat), c.ok) << c.text;
+    if (c.ok) {
+        EXPECT_EQ(lon, c.lon) << c.text;
+        EXPECT_EQ(lat, 7) << c.text;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, VectorPoint,
+    testing::Values(PointCase{"-1.5e1", true, -15}, PointCase{"12.", true, 12},
+                    PointCase{".5", true, 0.5}, PointCase{"+3", true, 3},
+                    PointCase{"1E+2", true, 100}, PointCase{"2e-1", true, 0.2},
+                    PointCase{"-0", true, -0.0}, PointCase{"+", false, 0},
+                    PointCase{"-", false, 0}, PointCase{".", false, 0},
+                    PointCase{"x", false, 0}, PointCase{"1e", false, 0},
+                    PointCase{"1e+", false, 0}, PointCase{"e5", false, 0},
+                    PointCase{".e5", false, 0}, PointCase{"1e999", true, HUGE_VAL},
+                    PointCase{"123456789012345678901234567", true, 123456789012345678901234567.0},
+                    PointCase{"1234567890123456789012345678", false, 0},
+                    PointCase{"-1.34567890123456789012e-05", true, -1.34567890123456789012e-05},
+                    PointCase{"-1.345678901234567890123e-05", false, 0}));
+
+TEST(VectorReader, NumbersRunTogetherSplitWhereTheGrammarStops) {
+    const ReadResult r = ReadAll("1 Y 2 1.5.5 1-2 3");
+    EXPECT_EQ(r.points, (std::vector<std::pair<double, double>>{{1.5, 0.5}, {1, -2}}));
+}
+
+TEST(VectorReader, LastLatitudeEndingTheDataIsRead) {
+    const ReadResult r = ReadAll("1 C 2 1 1 2 2");
+    EXPECT_EQ(r.points.size(), 2u);
+    EXPECT_FALSE(r.ended);
+}
+
+TEST(VectorReader, CountZeroAndNegativeHaveNoPoints) {
+    const ReadResult r = ReadAll("1 C 0\n2 C -4\n3 L 1 9 9\n");
+    EXPECT_EQ(r.headers, (std::vector<Header>{{1, 'C', 0}, {2, 'C', -4}, {3, 'L', 1}}));
+    EXPECT_EQ(r.points.size(), 1u);
+}
+
+TEST(VectorReader, FailureIsSticky) {
+    CVectorReader reader;
+    const std::string text = "1 C 2 1 1 x 2 2 C 1 5 5";
+    reader.OpenMemory(text.data(), text.size());
+    Header h{};
+    ASSERT_TRUE(reader.ReadHeader(h.number, h.letter, h.count));
+    double lon, lat;
+    EXPECT_TRUE(reader.ReadPoint(lon, lat));
+    EXPECT_FALSE(reader.ReadPoint(lon, lat));
+    EXPECT_FALSE(reader.ReadHeader(h.number, h.letter, h.count));
+    EXPECT_FALSE(reader.ReadPoint(lon, lat));
+}
+
+TEST(VectorReader, SkipPointsDiscardsExactlyTheCount) {
+    CVectorReader reader;
+    const std::string text = "1 B 2 1 1 2 2 2 C 1 5 6 ";
+    reader.OpenMemory(text.data(), text.size());
+    Header h{};
+    ASSERT_TRUE(reader.ReadHeader(h.number, h.letter, h.count));
+    reader.SkipPoints(h.count);
+    ASSERT_TRUE(reader.ReadHeader(h.number, h.letter, h.count));
+    EXPECT_EQ(h, (Header{2, 'C', 1}));
+    reader.SkipPoints(0);
+    reader.SkipPoints(-5);
+    double lon, lat;
+    ASSERT_TRUE(reader.ReadPoint(lon, lat));
+    EXPECT_EQ(lon, 5);
+}
+
+TEST(VectorReader, EndOfDataByteEndsTheFile) {
+    const ReadResult r = ReadAll("1 C 1 1 1\x1a 2 C 1 2 2");
+    EXPECT_EQ(r.headers.size(), 1u);
+}
+
+// A reader may never look past the end of its data: every prefix of a file
+// reads as a prefix of the records, ending cleanly.
+TEST(VectorReader, EveryPrefixReadsAPrefixOfTheRecords) {
+    const std::string text = "12C3 -1.5e1 12. .5 1 +7 -0\r\n2 L 0x2 1e2 2E-1 3 4\n";
+    const ReadResult whole = ReadAll(text);
+    ASSERT_EQ(whole.points.size(), 5u);
+    for (std::size_t n = 0; n <= text.size(); ++n) {
+        std::vector<char> exact(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(n));
+        const std::string prefix(exact.begin(), exact.end());
+        const ReadResult part = ReadAll(prefix);
+        ASSERT_LE(part.points.size(), whole.points.size()) << n;
+        for (std::size_t i = 0; i < part.points.size(); ++i) {
+            // A number cut short reads as a shorter number only as the very last token.
+            if (i + 1 < part.points.size()) EXPECT_EQ(part.points[i], whole.points[i]) << n;
+        }
+    }
+}
+
+class VectorFile : public testing::Test {
+protected:
+    void TearDown() override {
+        if (!m_path.empty()) std::filesystem::remove(m_path);
+    }
+    std::string Write(const std::string& text) {
+        m_path = std::filesystem::temp_directory_path() /
+                 ("kartola-vec-" + std::to_string(::getpid()) + ".vec");
+        std::ofstream(m_path, std::ios::binary) << text;
+        return m_path.string();
+    }
+    std::filesystem::path m_path;
+};
+
+TEST_F(VectorFile, ReadsAcrossBlockBoundaries) {
+    std::string text;
+    const int kRecords = 20000;
+    for (int i = 0; i < kRecords; ++i) text += std::to_string(i) + " C 2 -179.123456 -89.5 179.987654 89.25\n";
+    CVectorReader reader;
+    ASSERT_TRUE(reader.Open(Write(text)));
+    Header h{};
+    int records = 0;
+    while (reader.ReadHeader(h.number, h.letter, h.count)) {
+        ASSERT_EQ(h, (Header{records, 'C', 2}));
+        double lon, lat;
+        ASSERT_TRUE(reader.ReadPoint(lon, lat));
+        ASSERT_EQ(lon, -179.123456);
+        ASSERT_TRUE(reader.ReadPoint(lon, lat));
+        ASSERT_EQ(lat, 89.25);
+        ++records;
+    }
+    EXPECT_EQ(records, kRecords);
+}
+
+TEST_F(VectorFile, OpenFailsForMissingFilesAndFolders) {
+    CVectorReader reader;
+    EXPECT_FALSE(reader.Open("/nonexistent/world.vec"));
+    EXPECT_FALSE(reader.Open(std::filesystem::temp_directory_path().string()));
+    EXPECT_FALSE(std::filesystem::exists("/nonexistent/world.vec"));
+}
+
+}  // namespace

@@ -1,0 +1,215 @@
+#include "vector/VectorReader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <climits>
+#include <cstring>
+
+#include "settings/DecimalText.h"
+
+namespace {
+
+constexpr std::size_t kBlockBytes = 256 * 1024;
+// Enough for any token and the character after it.
+constexpr std::ptrdiff_t kLookahead = 32;
+constexpr int kMaxIntegerChars = 15;
+constexpr int kMaxDecimalChars = 27;
+constexpr char kEndOfData = 0x1A;
+
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+int DigitValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return 99;
+}
+
+}  // namespace
+
+CVectorReader::CVectorReader() : m_buffer(new char[kBlockBytes]) {}
+
+CVectorReader::~CVectorReader() { Close(); }
+
+bool CVectorReader::Open(const std::string& path) {
+    Close();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    m_fd = fd;
+    m_pos = m_end = m_buffer.get();
+    m_sourceDone = false;
+    m_failed = false;
+    return true;
+}
+
+void CVectorReader::OpenMemory(const char* data, std::size_t size) {
+    Close();
+    const void* stop = std::memchr(data, kEndOfData, size);
+    m_pos = data;
+    m_end = stop ? static_cast<const char*>(stop) : data + size;
+    m_sourceDone = true;
+    m_failed = false;
+}
+
+void CVectorReader::Close() {
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = -1;
+    m_pos = m_end = nullptr;
+    m_sourceDone = true;
+}
+
+// Moves what is left to the front of the buffer and reads the next block
+// behind it. False when no byte was added.
+bool CVectorReader::Refill() {
+    if (m_sourceDone) return false;
+    char* const buffer = m_buffer.get();
+    const std::size_t left = static_cast<std::size_t>(m_end - m_pos);
+    std::memmove(buffer, m_pos, left);
+    ssize_t n;
+    do {
+        n = ::read(m_fd, buffer + left, kBlockBytes - left);
+    } while (n < 0 && errno == EINTR);
+    m_pos = buffer;
+    m_end = buffer + left;
+    if (n <= 0) {
+        m_sourceDone = true;  // end of file, or an error that ends the data alike
+        return false;
+    }
+    const void* stop = std::memchr(m_end, kEndOfData, static_cast<std::size_t>(n));
+    if (stop) {
+        m_end = static_cast<const char*>(stop);
+        m_sourceDone = true;
+        return m_end != buffer + left;
+    }
+    m_end += n;
+    return true;
+}
+
+// Skips white space and makes sure a whole token is in the buffer. False
+// when the data end first.
+bool CVectorReader::SkipSpace() {
+    for (;;) {
+        while (m_pos != m_end && IsSpace(*m_pos)) ++m_pos;
+        if (m_end - m_pos >= kLookahead || m_sourceDone) return m_pos != m_end;
+        Refill();  // adds bytes or marks the source done
+    }
+}
+
+bool CVectorReader::AtEndOfData() {
+    if (m_pos != m_end) return false;
+    return !Refill();
+}
+
+bool CVectorReader::ReadInteger(std::int64_t& value) {
+    if (!SkipSpace()) return false;
+    const char* p = m_pos;
+    const char* const limit = p + std::min<std::ptrdiff_t>(m_end - p, kMaxIntegerChars);
+    bool negative = false;
+    if (*p == '+' || *p == '-') {
+        negative = *p == '-';
+        ++p;
+    }
+    int base = 10;
+    if (p != limit && *p == '0') {
+        base = 8;
+        if (p + 1 != limit && (p[1] == 'x' || p[1] == 'X')) {
+            base = 16;
+            p += 2;
+        }
+    }
+    const char* const digits = p;
+    std::int64_t result = 0;
+    for (; p != limit && DigitValue(*p) < base; ++p) result = result * base + DigitValue(*p);
+    if (p == digits) return false;
+    value = negative ? -result : result;
+    m_pos = p;
+    return true;
+}
+
+bool CVectorReader::ReadDecimal(double& value) {
+    if (!SkipSpace()) return false;
+    const char* const start = m_pos;
+    const char* p = start;
+    const char* const end = m_end;
+    const bool negative = *p == '-';
+    if (*p == '+' || *p == '-') ++p;
+    const char* const mantissa = p;
+
+    bool seenDigit = false;
+    bool seenPoint = false;
+    for (; p != end; ++p) {
+        if (IsDigit(*p)) {
+            seenDigit = true;
+        } else if (*p == '.' && !seenPoint) {
+            seenPoint = true;
+        } else {
+            break;
+        }
+    }
+    if (p != end && (*p == 'e' || *p == 'E')) {
+        if (!seenDigit) return false;
+        ++p;
+        if (p != end && (*p == '+' || *p == '-')) ++p;
+        const char* const exponentDigits = p;
+        while (p != end && IsDigit(*p)) ++p;
+        if (p == exponentDigits) return false;
+    }
+    if (!seenDigit) return false;
+    if (p - start > kMaxDecimalChars) return false;
+
+    auto [stop, error] = std::from_chars(mantissa, p, value, std::chars_format::general);
+    if (error == std::errc::result_out_of_range) {
+        value = ReadDecimalPrefix(std::string_view(mantissa, static_cast<std::size_t>(p - mantissa)));
+    }
+    if (negative) value = -value;
+    m_pos = p;
+    return true;
+}
+
+bool CVectorReader::ReadHeader(std::int32_t& recordNumber, char& codeLetter,
+                               std::int32_t& pointCount) {
+    if (m_failed) return false;
+    std::int64_t number = 0;
+    std::int64_t count = 0;
+    bool ok = ReadInteger(number) && number >= INT32_MIN && number <= INT32_MAX;
+    ok = ok && SkipSpace();
+    if (ok) codeLetter = *m_pos++;
+    ok = ok && ReadInteger(count) && !AtEndOfData();
+    if (!ok) {
+        m_failed = true;
+        return false;
+    }
+    recordNumber = static_cast<std::int32_t>(number);
+    pointCount = static_cast<std::int32_t>(std::clamp<std::int64_t>(count, INT32_MIN, INT32_MAX));
+    return true;
+}
+
+bool CVectorReader::ReadPoint(double& longitude, double& latitude) {
+    if (m_failed) return false;
+    if (!ReadDecimal(longitude) || !ReadDecimal(latitude)) {
+        m_failed = true;
+        return false;
+    }
+    return true;
+}
+
+void CVectorReader::SkipPoints(std::int32_t count) {
+    double longitude;
+    double latitude;
+    for (std::int32_t i = 0; i < count && ReadPoint(longitude, latitude); ++i) {
+    }
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+// Reads world.vec front to back, one record header or point at a time.
+//
+// The file is a sequence of white-space separated tokens forming records:
+//   record number  integer, within 32 bits            "12"
+//   code letter    one non-blank character            "C"
+//   point count    integer, saturating at 32 bits     "3", "010" (8), "0x10" (16)
+//   points         count x (longitude latitude)       "-1.5e1 12." (-15, 12)
+// Integers: optional sign, then decimal, "0" octal or "0x" hexadecimal
+// digits, at most 15 characters (what follows is the next token). Decimals:
+// optional sign, digits with at most one ".", optional exponent with at
+// least one digit, at most 27 characters. "12C3" reads like "12 C 3".
+// Illegal: "+", ".", "1e", "abc", "0x" and a 28-character number.
+// CR LF reads as LF and a byte 0x1A ends the data.
+//
+// The first failed read makes every later read fail. A point count that
+// ends exactly at the end of the data fails its header; a latitude that does
+// so is still read. The file is read in large blocks: memory does not grow
+// with the file, and no read allocates.
+class CVectorReader {
+public:
+    CVectorReader();
+    ~CVectorReader();
+    CVectorReader(const CVectorReader&) = delete;
+    CVectorReader& operator=(const CVectorReader&) = delete;
+
+    // Opens `path` for reading without creating or locking it. False when it
+    // does not exist, cannot be read or is a folder.
+    bool Open(const std::string& path);
+
+    // Reads from memory instead of a file, for tests and fuzzing.
+    void OpenMemory(const char* data, std::size_t size);
+
+    bool ReadHeader(std::int32_t& recordNumber, char& codeLetter, std::int32_t& pointCount);
+    bool ReadPoint(double& longitude, double& latitude);
+
+    // Reads and discards `count` points; none when `count` is 0 or below.
+    void SkipPoints(std::int32_t count);
+
+    void Close();
+
+private:
+    bool SkipSpace();
+    bool Refill();
+    bool ReadInteger(std::int64_t& value);
+    bool ReadDecimal(double& value);
+    bool AtEndOfData();
+
+    int m_fd = -1;
+    std::unique_ptr<char[]> m_buffer;
+    const char* m_pos = nullptr;
+    const char* m_end = nullptr;
+    bool m_sourceDone = true;  // nothing more to read beyond m_end
+    bool m_failed = false;
+};
