@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "FakeDeviceContext.h"
+#include "geo/MapFrame.h"
+#include "platform/LoggingDeviceContext.h"
+#include "render/MapPass.h"
+#include "settings/MapSettings.h"
+
+namespace {
+
+const std::string kData = KARTOLA_TEST_DATA;
+const std::string kSmallVec = kData + "/small.vec";
+
+struct PassCase {
+    const char* name;
+    std::function<void(MapSettings&, FakeDeviceContext&)> setUp;
+    std::string vectorPath = kSmallVec;
+    int result = 0;
+};
+
+struct PassRun {
+    std::string log;
+    int result;
+    FakeDeviceContext device;
+    MapFrame frame;
+};
+
+PassRun RunPass(const PassCase& c) {
+    PassRun run;
+    MapSettings settings;
+    MapSettings::SetText(settings.m_szRadius, "5000");
+    c.setUp(settings, run.device);
+    std::ostringstream log;
+    LoggingDeviceContext logging(run.device, log);
+    run.result = DrawMap(logging, settings, run.frame, c.vectorPath);
+    run.log = log.str();
+    return run;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class MapPassGolden : public testing::TestWithParam<PassCase> {};
+
+// Golden device logs: the exact conversation of a pass with its device.
+// KARTOLA_UPDATE_GOLDEN=1 rewrites them; read the diff before committing.
+TEST_P(MapPassGolden, WritesTheExpectedDeviceLog) {
+    const PassCase& c = GetParam();
+    const PassRun run = RunPass(c);
+    EXPECT_EQ(run.result, c.result);
+
+    const std::string golden = kData + "/golden/" + c.name + ".log";
+    if (std::getenv("KARTOLA_UPDATE_GOLDEN")) std::ofstream(golden, std::ios::binary) << run.log;
+    EXPECT_EQ(run.log, ReadFile(golden)) << "golden " << golden;
+
+    // Nothing of the pass stays alive or selected, and the cursor is back.
+    EXPECT_TRUE(run.device.alive.empty());
+    EXPECT_EQ(run.device.selectedPen, FakeDeviceContext::kInitialPen);
+    EXPECT_EQ(run.device.selectedFont, FakeDeviceContext::kInitialFont);
+    EXPECT_EQ(run.device.cursor, FakeDeviceContext::kInitialCursor);
+    EXPECT_EQ(run.device.cursorShowCount, 0);
+}
+
+void NoChange(MapSettings&, FakeDeviceContext&) {}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, MapPassGolden,
+    testing::Values(
+        PassCase{"great_circle_800x600", NoChange},
+        PassCase{"plate_800x600",
+                 [](MapSettings& s, FakeDeviceContext&) {
+                     s.m_nMapType = MAPTYPE_MERCATOR;
+                     MapSettings::SetText(s.m_szRadius, "16200");
+                 }},
+        PassCase{"great_circle_page_4800x6600",
+                 [](MapSettings&, FakeDeviceContext& d) {
+                     d.printing = true;
+                     d.horzRes = 4800;
+                     d.vertRes = 6600;
+                 }},
+        PassCase{"plate_page_4800x6600",
+                 [](MapSettings& s, FakeDeviceContext& d) {
+                     s.m_nMapType = MAPTYPE_MERCATOR;
+                     MapSettings::SetText(s.m_szRadius, "2000");
+                     d.printing = true;
+                     d.horzRes = 4800;
+                     d.vertRes = 6600;
+                 }},
+        PassCase{"two_colour_thick",
+                 [](MapSettings&, FakeDeviceContext& d) { d.numColors = 2; }},
+        PassCase{"layers_and_degrees_off",
+                 [](MapSettings& s, FakeDeviceContext&) {
+                     s.m_bContinents = s.m_bLakes = s.m_bBorders = s.m_bDegrees = 0;
+                     s.m_bThickLines = 0;
+                 }},
+        PassCase{"black_lettering_map_type_7",
+                 [](MapSettings& s, FakeDeviceContext&) {
+                     s.m_bRedLettering = 0;
+                     s.m_nMapType = 7;
+                 }},
+        PassCase{"click_stops_records",
+                 [](MapSettings&, FakeDeviceContext& d) { d.clickAtPeek = {3}; }},
+        PassCase{"metrics_fail_radius_50",
+                 [](MapSettings& s, FakeDeviceContext& d) {
+                     d.metricsFail = true;
+                     MapSettings::SetText(s.m_szRadius, "50");
+                 }},
+        PassCase{"no_vector_file", NoChange, kData + "/missing.vec", 1},
+        PassCase{"malformed_vector_file", NoChange, kData + "/malformed.vec"}),
+    [](const testing::TestParamInfo<PassCase>& info) { return std::string(info.param.name); });
+
+int CountLines(const std::string& log, const std::string& prefix) {
+    int count = 0;
+    std::istringstream in(log);
+    for (std::string line; std::getline(in, line);) count += line.rfind(prefix, 0) == 0;
+    return count;
+}
+
+TEST(MapPass, DefaultRadiusHasEightRingsAndThirtySixSpokesAndLabels) {
+    const PassRun run = RunPass({"", [](MapSettings& s, FakeDeviceContext&) {
+                                     MapSettings::SetText(s.m_szRadius, "16200.0");
+                                 }});
+    EXPECT_EQ(CountLines(run.log, "Arc "), 8);
+    EXPECT_NE(run.log.find("TextOut 300 "), std::string::npos);
+    EXPECT_NE(run.log.find("\"16000km\""), std::string::npos);
+    EXPECT_EQ(run.log.find("\"18000km\""), std::string::npos);
+    // 36 bearing labels + 8 ring labels + 3 caption lines.
+    EXPECT_EQ(CountLines(run.log, "TextOut "), 36 + 8 + 3);
+}
+
+TEST(MapPass, PlateGraticuleHasItsLinesAndLabels) {
+    const PassRun tenDegrees = RunPass({"", [](MapSettings& s, FakeDeviceContext&) {
+                                            s.m_nMapType = MAPTYPE_MERCATOR;
+                                            s.m_bContinents = s.m_bLakes = s.m_bBorders = 0;
+                                            MapSettings::SetText(s.m_szRadius, "16200");
+                                        }});
+    // 37 meridians and 19 parallels; records: x, c (count 1), Q.
+    EXPECT_EQ(CountLines(tenDegrees.log, "TextOut "), 36 + 18);
+    EXPECT_EQ(CountLines(tenDegrees.log, "MoveTo "), 37 + 19 + 3);
+
+    const PassRun fiveDegrees = RunPass({"", [](MapSettings& s, FakeDeviceContext&) {
+                                             s.m_nMapType = MAPTYPE_MERCATOR;
+                                             MapSettings::SetText(s.m_szRadius, "2000");
+                                         }});
+    EXPECT_EQ(CountLines(fiveDegrees.log, "TextOut "), 72 + 36);
+}
+
+TEST(MapPass, HugeRadiusStillEndsWithBoundedRings) {
+    const PassRun run = RunPass({"", [](MapSettings& s, FakeDeviceContext&) {
+                                     MapSettings::SetText(s.m_szRadius, "1e999");
+                                 }});
+    EXPECT_EQ(CountLines(run.log, "Arc "), 50);
+}
+
+TEST(MapPass, TinyAndHugeDevicesFinish) {
+    for (const CRect client : {CRect{0, 0, 1, 1}, CRect{0, 0, 30000, 30000}, CRect{0, 0, 0, 0}}) {
+        const PassRun run = RunPass({"", [client](MapSettings&, FakeDeviceContext& d) {
+                                         d.client = client;
+                                     }});
+        EXPECT_EQ(run.result, 0);
+        EXPECT_EQ(CountLines(run.log, "Arc "), 5);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryFile>
+
+#include "geo/MapFrame.h"
+#include "platform/QtDeviceContext.h"
+#include "render/MapPass.h"
+#include "settings/MapSettings.h"
+
+namespace {
+
+QtDeviceContext::Facts ImageFacts(const QImage& image) {
+    QtDeviceContext::Facts facts;
+    facts.horzRes = image.width();
+    facts.vertRes = image.height();
+    facts.client = CRect{0, 0, image.width(), image.height()};
+    return facts;
+}
+
+QImage WhiteImage(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    return image;
+}
+
+bool IsDark(QRgb pixel) { return qGray(pixel) < 128; }
+
+// The bounding box of everything not white.
+QRect InkBox(const QImage& image) {
+    QRect box;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != qRgb(255, 255, 255)) box |= QRect(x, y, 1, 1);
+        }
+    }
+    return box;
+}
+
+TEST(QtDeviceContext, ArialIsAMetricCompatibleFaceOfTheRuledHeight) {
+    QImage image = WhiteImage(200, 100);
+    QPainter painter(&image);
+    QtDeviceContext dc(painter, ImageFacts(image));
+    const HGDIOBJ font = dc.CreatePointFont(-100, "Arial");
+    dc.SelectObject(font);
+    TEXTMETRIC metrics;
+    ASSERT_EQ(dc.GetTextMetrics(metrics), 1);
+    // 100 tenths of a point x 96 / 720 = 13 pixels of character height.
+    EXPECT_GE(metrics.tmHeight, 13);
+    EXPECT_LE(metrics.tmHeight, 17);
+    EXPECT_GT(metrics.tmAveCharWidth, 3);
+    EXPECT_TRUE(metrics.tmPitchAndFamily & kVariablePitchBit);
+    QFont probe;
+    probe.setFamily(QStringLiteral("Arial"));
+    EXPECT_EQ(QFontInfo(probe).family(), QStringLiteral("Liberation Sans"));
+}
+
+TEST(QtDeviceContext, TextHangsFromItsTopPointAndCentresOnIt) {
+    QImage image = WhiteImage(200, 100);
+    {
+        QPainter painter(&image);
+        QtDeviceContext dc(painter, ImageFacts(image));
+        dc.SelectObject(dc.CreatePointFont(-150, "Arial"));
+        dc.SetTextAlign(TA_CENTER);
+        dc.TextOut(100, 40, "HHH", 3);
+    }
+    const QRect ink = InkBox(image);
+    EXPECT_GE(ink.top(), 40);
+    EXPECT_LE(ink.top(), 46);
+    EXPECT_NEAR(ink.center().x(), 100, 2);
+}
+
+TEST(QtDeviceContext, ZeroWidthPenIsOnePixelAndLinesFarOutsideAreClipped) {
+    QImage image = WhiteImage(50, 50);
+    {
+        QPainter painter(&image);
+        QtDeviceContext dc(painter, ImageFacts(image));
+        dc.SelectObject(dc.CreatePen(0, RGB(0, 0, 0)));
+        dc.MoveTo(5, 10);
+        dc.LineTo(45, 10);
+        dc.MoveTo(-2000000000, 30);
+        dc.LineTo(2000000000, 30);
+    }
+    for (int y = 0; y < 50; ++y) {
+        for (int x = 0; x < 50; ++x) {
+            if (IsDark(image.pixel(x, y)) && y != 10 && y != 30) ADD_FAILURE() << x << ',' << y;
+        }
+    }
+    EXPECT_TRUE(IsDark(image.pixel(20, 10)));
+    EXPECT_TRUE(IsDark(image.pixel(0, 30)));
+    EXPECT_TRUE(IsDark(image.pixel(49, 30)));
+}
+
+TEST(QtDeviceContext, SetPixelAndWholeEllipse) {
+    QImage image = WhiteImage(60, 60);
+    {
+        QPainter painter(&image);
+        QtDeviceContext dc(painter, ImageFacts(image));
+        dc.SetPixel(3, 4, RGB(0, 0, 255));
+        dc.SelectObject(dc.CreatePen(0, RGB(255, 0, 0)));
+        dc.Arc(10, 10, 50, 50, 0, 0, 0, 0);
+    }
+    EXPECT_EQ(image.pixel(3, 4), qRgb(0, 0, 255));
+    const QRect ink = InkBox(image);
+    EXPECT_NEAR(ink.left(), 3, 0);
+    EXPECT_EQ(image.pixel(30, 30), qRgb(255, 255, 255));  // unfilled
+    EXPECT_EQ(image.pixel(30, 10), qRgb(255, 0, 0));
+}
+
+TEST(QtDeviceContext, ObjectsInUseCannotBeDeleted) {
+    QImage image = WhiteImage(10, 10);
+    QPainter painter(&image);
+    QtDeviceContext dc(painter, ImageFacts(image));
+    const HGDIOBJ pen = dc.CreatePen(0, RGB(0, 0, 0));
+    const HGDIOBJ previous = dc.SelectObject(pen);
+    EXPECT_FALSE(dc.DeleteObject(pen));
+    EXPECT_EQ(dc.SelectObject(previous), pen);
+    EXPECT_TRUE(dc.DeleteObject(pen));
+}
+
+// The shipped world data drawn into an image is a real map: coastlines make
+// thousands of dark pixels, spread over the map's square.
+TEST(ShippedWorldData, DrawsARealMap) {
+    QImage image = WhiteImage(800, 800);
+    int result;
+    {
+        QPainter painter(&image);
+        QtDeviceContext dc(painter, ImageFacts(image));
+        MapSettings settings;
+        settings.m_bDegrees = 0;
+        MapFrame frame;
+        result = DrawMap(dc, settings, frame, KARTOLA_WORLD_VEC);
+    }
+    ASSERT_EQ(result, 0);
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) dark += IsDark(image.pixel(x, y));
+    }
+    EXPECT_GT(dark, 20000);
+    EXPECT_LT(dark, 800 * 800 / 3);
+    const QRect ink = InkBox(image);
+    EXPECT_GT(ink.width(), 600);
+    EXPECT_GT(ink.height(), 600);
+}
+
+TEST(ShippedWorldData, PrintsOnAPdfPage) {
+    QTemporaryFile file;
+    ASSERT_TRUE(file.open());
+    QPdfWriter pdf(&file);
+    pdf.setResolution(300);
+    QPainter painter(&pdf);
+    QtDeviceContext::Facts facts;
+    facts.printing = true;
+    facts.horzRes = pdf.width();
+    facts.vertRes = pdf.height();
+    QtDeviceContext dc(painter, facts);
+    MapSettings settings;
+    MapFrame frame;
+    EXPECT_EQ(DrawMap(dc, settings, frame, KARTOLA_WORLD_VEC), 0);
+    EXPECT_EQ(frame.m_nPrintOffset, static_cast<int>(pdf.height() * 0.04));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

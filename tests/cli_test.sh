@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# The headless command line: each row runs kartola in a fresh folder and
+# checks its exit status, that stderr says one line on failure, and which
+# files it leaves.
+set -u
+kartola=$(realpath "$1")
+data=$(realpath "$(dirname "$0")/data")
+passed=0
+failed=0
+
+# check NAME EXPECTED_STATUS "FILES THAT MUST EXIST" "FILES THAT MUST NOT" -- ARGS...
+check() {
+    local name=$1 expected=$2 present=$3 absent=$4
+    shift 5
+    local work
+    work=$(mktemp -d)
+    (cd "$work" && "$kartola" "$@" >stdout.txt 2>stderr.txt)
+    local status=$?
+    local problems=""
+    [ "$status" -eq "$expected" ] || problems+=" status $status, not $expected;"
+    if [ "$expected" -ne 0 ]; then
+        [ "$(grep -c . "$work/stderr.txt")" -eq 1 ] || problems+=" stderr is not one line;"
+    fi
+    for f in $present; do [ -s "$work/$f" ] || problems+=" $f missing;"; done
+    for f in $absent; do [ ! -e "$work/$f" ] || problems+=" $f left behind;"; done
+    if [ -n "$problems" ]; then
+        echo "FAIL $name:$problems"
+        sed 's/^/    stderr: /' "$work/stderr.txt"
+        failed=$((failed + 1))
+    else
+        passed=$((passed + 1))
+    fi
+    rm -rf "$work"
+}
+
+check png_default_data 0 "map.png" "" -- --render map.png
+check svg 0 "map.svg" "" -- --render map.svg --size 300x200
+check pdf_letter 0 "map.pdf" "" -- --render map.pdf --page Letter
+check log_beside_png 0 "map.png map.log" "" -- --render map.png --log map.log
+check mono 0 "map.png" "" -- --render map.png --mono --vec "$data/small.vec"
+check settings_file 0 "map.png" "" -- --render map.png --loc "$data/plate.loc"
+check unknown_option 2 "" "map.png" -- --render map.png --bogus
+check missing_value 2 "" "" -- --render
+check unknown_extension 2 "" "map.gif" -- --render map.gif
+check no_extension 2 "" "map" -- --render map
+check bad_size 2 "" "map.png" -- --render map.png --size 0x10
+check size_not_a_number 2 "" "map.png" -- --render map.png --size axb
+check size_too_large 2 "" "map.png" -- --render map.png --size 99999x10
+check bad_page 2 "" "map.pdf" -- --render map.pdf --page A5
+check missing_vector_file 1 "" "map.png" -- --render map.png --vec missing.vec
+check vector_file_is_folder 1 "" "map.png" -- --render map.png --vec /
+check missing_settings_file 1 "" "map.png" -- --render map.png --loc missing.loc
+check settings_file_is_folder 1 "" "map.png map.log" -- --render map.png --loc / --log map.log
+check unwritable_output 1 "" "" -- --render /nonexistent/folder/map.png
+check unwritable_log 1 "" "map.png" -- --render map.png --log /nonexistent/folder/map.log
+
+# The vector file of the current folder wins over the shipped one.
+work=$(mktemp -d)
+cp "$data/small.vec" "$work/world.vec"
+(cd "$work" && "$kartola" --render map.png --log map.log 2>/dev/null)
+if grep -q "^# world.vec: $work/world.vec\$" "$work/map.log" && grep -q '^MoveTo' "$work/map.log"; then
+    passed=$((passed + 1))
+else
+    echo "FAIL current_folder_vector_file_wins"
+    failed=$((failed + 1))
+fi
+rm -rf "$work"
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
