@@ -1,0 +1,3 @@
+#include "app/KartolaDoc.h"
+
+bool CKartolaDoc::OnNewDocument() { return CDocument::OnNewDocument(); }

@@ -1,0 +1,71 @@
+#include "app/KartolaView.h"
+
+#include "app/DataFiles.h"
+#include "app/LocationDlg.h"
+#include "app/Resource.h"
+#include "render/MapPass.h"
+
+CKartolaView::CKartolaView() { m_settings.Load(); }
+
+bool CKartolaView::PreCreateWindow(CREATESTRUCT& cs) {
+    cs.lpszName = QStringLiteral("testing");
+    return CView::PreCreateWindow(cs);
+}
+
+void CKartolaView::OnDraw(CDC* pDC) { DrawMap(pDC); }
+
+int CKartolaView::DrawMap(CDC* pDC) {
+    // world.vec of the current folder, else the world data shipped with us.
+    return ::DrawMap(*pDC, m_settings, m_frame,
+                     FindDataFile(QStringLiteral("world.vec")).toStdString());
+}
+
+bool CKartolaView::OnPreparePrinting(CPrintInfo* pInfo) { return DoPreparePrinting(pInfo); }
+void CKartolaView::OnBeginPrinting(CDC*, CPrintInfo*) {}
+void CKartolaView::OnEndPrinting(CDC*, CPrintInfo*) {}
+
+bool CKartolaView::OnCmdMsg(UINT command, bool run, bool& enabled) {
+    static constexpr CommandEntry<CKartolaView> kCommands[] = {
+        {ID_LOCATION, &CKartolaView::OnLocation},
+        {ID_REDRAW, &CKartolaView::OnRedraw},
+        {ID_FILE_PRINT, &CKartolaView::OnFilePrint},
+        {ID_FILE_PRINT_DIRECT, &CKartolaView::OnFilePrintDirect},
+        {ID_FILE_PRINT_PREVIEW, nullptr},  // nothing issues it: no preview
+        {ID_NEXT_PANE, nullptr, &CKartolaView::OnPanesEnabled},
+        {ID_PREV_PANE, nullptr, &CKartolaView::OnPanesEnabled},
+    };
+    return DispatchCommand<CKartolaView>(this, kCommands, command, run, enabled);
+}
+
+void CKartolaView::OnLocation() {
+    CLocationDlg dlg(nullptr);
+    dlg.m_strLocation = QString::fromUtf8(m_settings.m_szLocation);
+    dlg.m_strLatitude = QString::fromUtf8(m_settings.m_szLatitude);
+    dlg.m_strLongitude = QString::fromUtf8(m_settings.m_szLongitude);
+    dlg.m_strRadius = QString::fromUtf8(m_settings.m_szRadius);
+    dlg.m_bContinents = m_settings.m_bContinents;
+    dlg.m_bBorders = m_settings.m_bBorders;
+    dlg.m_bLakes = m_settings.m_bLakes;
+    dlg.m_bDegrees = m_settings.m_bDegrees;
+    dlg.m_bRedLettering = m_settings.m_bRedLettering;
+    dlg.m_nMapType = m_settings.m_nMapType;
+    dlg.m_bThickLines = m_settings.m_bThickLines;
+
+    if (dlg.DoModal() != IDOK) return;
+
+    MapSettings::SetText(m_settings.m_szLocation, dlg.m_strLocation.toUtf8().toStdString());
+    MapSettings::SetText(m_settings.m_szLatitude, dlg.m_strLatitude.toUtf8().toStdString());
+    MapSettings::SetText(m_settings.m_szLongitude, dlg.m_strLongitude.toUtf8().toStdString());
+    MapSettings::SetText(m_settings.m_szRadius, dlg.m_strRadius.toUtf8().toStdString());
+    m_settings.m_bContinents = dlg.m_bContinents;
+    m_settings.m_bBorders = dlg.m_bBorders;
+    m_settings.m_bLakes = dlg.m_bLakes;
+    m_settings.m_bDegrees = dlg.m_bDegrees;
+    m_settings.m_nMapType = dlg.m_nMapType;
+    m_settings.m_bThickLines = dlg.m_bThickLines;
+    m_settings.m_bRedLettering = dlg.m_bRedLettering;
+    if (dlg.m_bSave) m_settings.Save();
+    Invalidate(true);
+}
+
+void CKartolaView::OnRedraw() { Invalidate(true); }

@@ -1,0 +1,27 @@
+#include "app/LocationDlg.h"
+
+#include "app/Resource.h"
+#include "settings/MapSettings.h"
+
+CLocationDlg::CLocationDlg(QWidget* parent) : CDialog(IDD_LOCATION, parent) {}
+
+void CLocationDlg::DoDataExchange(CDataExchange* pDX) {
+    CDialog::DoDataExchange(pDX);
+    // Each limit leaves room for the terminating zero of the settings field.
+    DDX_Text(pDX, IDC_LOCATION, m_strLocation);
+    DDV_MaxChars(pDX, m_strLocation, MapSettings::kLocationSize - 1);
+    DDX_Text(pDX, IDC_LATITUDE, m_strLatitude);
+    DDV_MaxChars(pDX, m_strLatitude, MapSettings::kLatitudeSize - 1);
+    DDX_Text(pDX, IDC_LONGITUDE, m_strLongitude);
+    DDV_MaxChars(pDX, m_strLongitude, MapSettings::kLongitudeSize - 1);
+    DDX_Text(pDX, IDC_RADIUS, m_strRadius);
+    DDV_MaxChars(pDX, m_strRadius, MapSettings::kRadiusSize - 1);
+    DDX_Check(pDX, IDC_SAVE, m_bSave);
+    DDX_Check(pDX, IDC_REDLETTERING, m_bRedLettering);
+    DDX_Check(pDX, IDC_BORDERS, m_bBorders);
+    DDX_Check(pDX, IDC_CONTINENTS, m_bContinents);
+    DDX_Check(pDX, IDC_LAKES, m_bLakes);
+    DDX_Check(pDX, IDC_DEGREES, m_bDegrees);
+    DDX_Radio(pDX, IDC_AZIMUTH, m_nMapType);
+    DDX_Check(pDX, IDC_THICKLINES, m_bThickLines);
+}

@@ -1,0 +1,14 @@
+#include "app/MainFrame.h"
+
+namespace {
+constexpr int kWindowWidth = 400;
+constexpr int kWindowHeight = 450;
+}  // namespace
+
+bool CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
+    cs.cx = kWindowWidth;
+    cs.cy = kWindowHeight;
+    cs.style &= ~FWS_ADDTOTITLE;
+    cs.style |= WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
+    return CFrameWnd::PreCreateWindow(cs);
+}

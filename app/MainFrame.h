@@ -1,0 +1,11 @@
+#pragma once
+
+#include "platform/FrameWnd.h"
+
+// The main window: 400 x 450, captioned "Kartola" whatever the document,
+// no toolbar, no status bar.
+class CMainFrame : public CFrameWnd {
+    Q_OBJECT
+public:
+    bool PreCreateWindow(CREATESTRUCT& cs) override;
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/Resources.h"
+
+// Resource and command numbers of the program.
+constexpr UINT IDR_MAINFRAME = 128;
+constexpr UINT IDD_ABOUTBOX = 100;
+constexpr UINT IDD_LOCATION = 130;
+constexpr UINT ID_LOCATION = 130;
+constexpr UINT ID_REDRAW = 32772;
+constexpr UINT AFX_IDS_APP_TITLE = 57344;
+
+// Location dialog controls.
+constexpr int IDC_LOCATION = 1000;
+constexpr int IDC_LATITUDE = 1001;
+constexpr int IDC_LONGITUDE = 1002;
+constexpr int IDC_RADIUS = 1003;
+constexpr int IDC_SAVE = 1006;
+constexpr int IDC_REDLETTERING = 1007;
+constexpr int IDC_CONTINENTS = 1008;
+constexpr int IDC_BORDERS = 1009;
+constexpr int IDC_LAKES = 1010;
+constexpr int IDC_DEGREES = 1014;
+constexpr int IDC_AZIMUTH = 1017;
+constexpr int IDC_MERCATOR = 1018;
+constexpr int IDC_THICKLINES = 1019;
+
+struct ResourceSet;
+
+// Menu 128, accelerators 128, dialogs 100 and 130, the strings and the icon.
+const ResourceSet& KartolaResources();
+
+// The version resource.
+struct VersionInfo {
+    const char* fileVersion;
+    const char* productVersion;
+    const char* internalName;
+    const char* originalFilename;
+    const char* fileDescription;
+    const char* productName;
+    const char* companyName;
+    const char* legalCopyright;
+};
+extern const VersionInfo kVersionInfo;

@@ -1,0 +1,193 @@
+#include "platform/Dialog.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "platform/HelpEngine.h"
+#include "platform/ResourceSet.h"
+#include "platform/WinApp.h"
+
+namespace {
+
+// Dialog base units of a font: the average width of the letters and the
+// line height, as the template's dialog units are defined on them.
+QSize BaseUnits(const QFont& font) {
+    const QFontMetrics metrics(font);
+    const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    const int width = (metrics.horizontalAdvance(letters) / 26 + 1) / 2;
+    return QSize(width, metrics.height());
+}
+
+QRect ToPixels(const QSize& base, int x, int y, int cx, int cy) {
+    return QRect(x * base.width() / 4, y * base.height() / 8, cx * base.width() / 4,
+                 cy * base.height() / 8);
+}
+
+}  // namespace
+
+CDialog::CDialog(UINT templateId, QWidget* parent) : QDialog(parent), m_templateId(templateId) {
+    CreateControls();
+}
+
+void CDialog::CreateControls() {
+    const auto& dialogs = AfxGetResources().dialogs;
+    const auto found = dialogs.find(m_templateId);
+    if (found == dialogs.end()) return;
+    const DialogTemplate& tpl = found->second;
+
+    QFont font(QString::fromStdString(tpl.fontFace));
+    font.setFamilies({QString::fromStdString(tpl.fontFace), QStringLiteral("Liberation Sans")});
+    font.setPointSize(tpl.fontPoints);
+    setFont(font);
+    const QSize base = BaseUnits(font);
+    setWindowTitle(QString::fromStdString(tpl.caption));
+    setFixedSize(ToPixels(base, 0, 0, tpl.cx, tpl.cy).size());
+    Qt::WindowFlags flags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                            Qt::WindowCloseButtonHint;
+    if (tpl.contextHelp) flags |= Qt::WindowContextHelpButtonHint;
+    setWindowFlags(flags);
+
+    QButtonGroup* group = nullptr;
+    for (const DialogControl& control : tpl.controls) {
+        const QString text = QString::fromStdString(control.text);
+        QWidget* widget = nullptr;
+        switch (control.kind) {
+            case ControlKind::Edit: widget = new QLineEdit(this); break;
+            case ControlKind::Static: widget = new QLabel(text, this); break;
+            case ControlKind::GroupBox: widget = new QGroupBox(text, this); break;
+            case ControlKind::CheckBox: widget = new QCheckBox(text, this); break;
+            case ControlKind::Icon: {
+                auto* label = new QLabel(this);
+                label->setPixmap(windowIcon().pixmap(32, 32));
+                widget = label;
+                break;
+            }
+            case ControlKind::RadioButton: {
+                auto* radio = new QRadioButton(text, this);
+                if (control.groupStart || group == nullptr) {
+                    group = new QButtonGroup(this);
+                    m_radioGroups[control.id] = group;
+                }
+                group->addButton(radio, static_cast<int>(group->buttons().size()));
+                widget = radio;
+                break;
+            }
+            case ControlKind::DefPushButton:
+            case ControlKind::PushButton: {
+                auto* button = new QPushButton(text, this);
+                button->setDefault(control.kind == ControlKind::DefPushButton);
+                button->setAutoDefault(false);
+                const int id = control.id;
+                connect(button, &QPushButton::clicked, this, [this, id] {
+                    if (id == IDOK) accept();
+                    if (id == IDCANCEL) reject();
+                });
+                widget = button;
+                break;
+            }
+        }
+        widget->setGeometry(ToPixels(base, control.x, control.y, control.cx, control.cy));
+        // Keep the layout's proportions when the font is wider than the template's.
+        if (control.kind == ControlKind::Static) static_cast<QLabel*>(widget)->setWordWrap(true);
+        if (control.id != -1) m_controls[control.id] = widget;
+        if (control.kind != ControlKind::RadioButton) group = nullptr;
+    }
+}
+
+QWidget* CDialog::GetDlgItem(int id) const {
+    const auto found = m_controls.find(id);
+    return found != m_controls.end() ? found->second : nullptr;
+}
+
+void CDialog::DoDataExchange(CDataExchange*) {}
+
+bool CDialog::UpdateData(bool saveAndValidate) {
+    CDataExchange exchange{this, saveAndValidate};
+    DoDataExchange(&exchange);
+    return !exchange.m_bFailed;
+}
+
+int CDialog::DoModal() {
+    UpdateData(false);
+    return exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+}
+
+void CDialog::accept() {
+    if (UpdateData(true)) QDialog::accept();
+}
+
+bool CDialog::OnCmdMsg(UINT, bool, bool&) { return false; }
+
+void CDialog::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1) {
+        AfxGetApp()->WinHelp(HID_BASE_RESOURCE + m_templateId);
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool CDialog::event(QEvent* event) {
+    // The caption's help button: the dialog's topic.
+    if (event->type() == QEvent::EnterWhatsThisMode) {
+        AfxGetApp()->WinHelp(HID_BASE_RESOURCE + m_templateId);
+        return true;
+    }
+    return QDialog::event(event);
+}
+
+void DDX_Text(CDataExchange* pDX, int id, QString& value) {
+    auto* edit = qobject_cast<QLineEdit*>(pDX->m_pDlgWnd->GetDlgItem(id));
+    if (edit == nullptr || pDX->m_bFailed) return;
+    pDX->m_lastTextControl = id;
+    if (pDX->m_bSaveAndValidate) {
+        value = edit->text();
+    } else {
+        edit->setText(value);
+    }
+}
+
+void DDV_MaxChars(CDataExchange* pDX, const QString& value, int maxChars) {
+    if (pDX->m_bFailed) return;
+    if (!pDX->m_bSaveAndValidate) {
+        auto* edit = qobject_cast<QLineEdit*>(pDX->m_pDlgWnd->GetDlgItem(pDX->m_lastTextControl));
+        if (edit != nullptr) edit->setMaxLength(maxChars);
+        return;
+    }
+    if (value.toUtf8().size() > maxChars) {
+        AfxGetApp()->ShowMessage(QString::fromLatin1(AFX_IDP_PARSE_STRING_SIZE_TEXT).arg(maxChars));
+        pDX->m_bFailed = true;
+    }
+}
+
+void DDX_Check(CDataExchange* pDX, int id, int& value) {
+    auto* box = qobject_cast<QCheckBox*>(pDX->m_pDlgWnd->GetDlgItem(id));
+    if (box == nullptr || pDX->m_bFailed) return;
+    if (pDX->m_bSaveAndValidate) {
+        value = box->checkState() == Qt::Unchecked ? 0 : 1;
+        return;
+    }
+    if (value < 0 || value > 2) value = 0;
+    box->setTristate(value == 2);
+    box->setCheckState(value == 1 ? Qt::Checked : value == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+}
+
+void DDX_Radio(CDataExchange* pDX, int id, int& value) {
+    const auto found = pDX->m_pDlgWnd->m_radioGroups.find(id);
+    if (found == pDX->m_pDlgWnd->m_radioGroups.end() || pDX->m_bFailed) return;
+    QButtonGroup* group = found->second;
+    if (pDX->m_bSaveAndValidate) {
+        value = group->checkedId();
+        return;
+    }
+    group->setExclusive(false);
+    for (QAbstractButton* button : group->buttons()) button->setChecked(group->id(button) == value);
+    group->setExclusive(true);
+}

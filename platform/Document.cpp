@@ -1,0 +1,49 @@
+#include "platform/Document.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "platform/WinApp.h"
+
+bool CDocument::OnNewDocument() {
+    m_strPathName.clear();
+    m_strTitle = QStringLiteral("Untitled");
+    return true;
+}
+
+bool CDocument::OnOpenDocument(const QString& path) {
+    QFile file(path);
+    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) return false;
+    file.close();
+    SetPathName(path);
+    return true;
+}
+
+bool CDocument::OnSaveDocument(const QString& path) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !file.commit()) return false;
+    SetPathName(path);
+    return true;
+}
+
+void CDocument::SetPathName(const QString& path) {
+    m_strPathName = QFileInfo(path).absoluteFilePath();
+    m_strTitle = QFileInfo(path).fileName();
+    AfxGetApp()->AddToRecentFileList(m_strPathName);
+}
+
+bool CDocument::OnCmdMsg(UINT command, bool run, bool& enabled) {
+    static constexpr CommandEntry<CDocument> kCommands[] = {
+        {ID_FILE_SAVE, &CDocument::OnFileSave},
+    };
+    return DispatchCommand<CDocument>(this, kCommands, command, run, enabled);
+}
+
+void CDocument::OnFileSave() {
+    const QString path = AfxGetApp()->PromptForSaveFileName(m_strPathName);
+    if (path.isEmpty()) return;
+    if (!OnSaveDocument(path)) {
+        AfxGetApp()->ShowMessage(QStringLiteral("Cannot save %1.").arg(path));
+    }
+}

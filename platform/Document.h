@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+#include "platform/CmdTarget.h"
+
+// The document of a single-document program: a file name and a title.
+class CDocument : public CCmdTarget {
+public:
+    // Re-initialises the document: no file name, the default title.
+    virtual bool OnNewDocument();
+    // Opens `path` for reading and closes it again; false when it cannot be
+    // opened. The document takes the file's name and title.
+    virtual bool OnOpenDocument(const QString& path);
+    // Writes the (empty) document to `path` whole or not at all.
+    virtual bool OnSaveDocument(const QString& path);
+
+    const QString& GetPathName() const { return m_strPathName; }
+    const QString& GetTitle() const { return m_strTitle; }
+    void SetPathName(const QString& path);
+
+    bool OnCmdMsg(UINT command, bool run, bool& enabled) override;
+
+    // Save: asks for a file name every time, so that saving never writes the
+    // empty document over the file the document was opened from unasked.
+    void OnFileSave();
+
+private:
+    QString m_strPathName;
+    QString m_strTitle = QStringLiteral("Untitled");
+};

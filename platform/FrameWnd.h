@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+
+#include "platform/CmdTarget.h"
+
+class CView;
+class CDocument;
+class QMenu;
+
+// Window creation parameters a frame or view may adjust before creation.
+struct CREATESTRUCT {
+    int cx = 0;
+    int cy = 0;
+    unsigned style = 0;
+    QString lpszName;
+};
+constexpr unsigned WS_OVERLAPPEDWINDOW = 0x00CF0000;
+constexpr unsigned FWS_ADDTOTITLE = 0x00008000;
+constexpr unsigned WS_CLIPSIBLINGS = 0x04000000;
+constexpr unsigned WS_CLIPCHILDREN = 0x02000000;
+
+// The main window: menu bar and keys from the resources, the view as its
+// client, and command routing view, document, frame, application.
+class CFrameWnd : public QMainWindow, public CCmdTarget {
+    Q_OBJECT
+public:
+    CFrameWnd();
+    ~CFrameWnd() override;
+
+    virtual bool PreCreateWindow(CREATESTRUCT& cs);
+
+    // Creates the window from resource `resourceId`: menu, accelerators,
+    // icon and title string.
+    bool LoadFrame(UINT resourceId);
+    void SetView(CView* view, CDocument* document);
+    CView* GetActiveView() const { return m_view; }
+
+    // Runs a menu or key command: the first command table that binds it
+    // handles it, unless its enable test says no. In help mode the command
+    // is not run: its help topic is shown.
+    void RouteCommand(UINT command);
+    bool IsCommandEnabled(UINT command);
+    bool IsInHelpMode() const { return m_helpMode; }
+    void UpdateTitle();
+
+    bool OnCmdMsg(UINT command, bool run, bool& enabled) override;
+    void OnHelpFinder();
+    void OnHelp();
+    void OnContextHelp();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildMenu(UINT resourceId);
+    void BuildAccelerators(UINT resourceId);
+    void AddMenuItems(QMenu* menu, const std::vector<struct MenuItem>& items);
+    void LeaveHelpMode();
+    UINT HighlightedCommand() const;
+
+    CView* m_view = nullptr;
+    CDocument* m_document = nullptr;
+    UINT m_resourceId = 0;
+    unsigned m_style = 0;
+    bool m_helpMode = false;
+};

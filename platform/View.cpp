@@ -1,0 +1,181 @@
+#include "platform/View.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProgressDialog>
+#include <QScreen>
+
+#include "platform/QtDeviceContext.h"
+#include "platform/WinApp.h"
+
+namespace {
+
+// The window's device: the screen's facts and the application's cursor.
+class WindowDeviceContext : public QtDeviceContext {
+public:
+    using QtDeviceContext::QtDeviceContext;
+    ~WindowDeviceContext() override {
+        while (m_overrides-- > 0) QGuiApplication::restoreOverrideCursor();
+    }
+
+    HCURSOR SetCursor(HCURSOR cursor) override {
+        if (cursor == LoadCursor(IDC_WAIT)) {
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+            ++m_overrides;
+        } else if (m_overrides > 0) {
+            QGuiApplication::restoreOverrideCursor();
+            --m_overrides;
+        }
+        return QtDeviceContext::SetCursor(cursor);
+    }
+
+private:
+    int m_overrides = 0;
+};
+
+QtDeviceContext::Facts PrinterFacts(QPrinter& printer, const CRect& client) {
+    QtDeviceContext::Facts facts;
+    facts.printing = true;
+    facts.numColors = printer.colorMode() == QPrinter::Color ? -1 : 2;
+    facts.horzRes = printer.width();
+    facts.vertRes = printer.height();
+    facts.client = client;
+    return facts;
+}
+
+// A port that names a file: the page goes there as PDF.
+bool IsFilePort(const QString& port) {
+    return port.contains(QLatin1Char('/')) || port.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
+}
+
+// Points the printer at the command line's target, or the default printer.
+bool SelectDirectPrinter(QPrinter& printer, const CWinApp& app) {
+    if (!app.m_printTo) return !QPrinterInfo::defaultPrinter().isNull();
+    if (IsFilePort(app.m_printTo->port)) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(app.m_printTo->port);
+        return true;
+    }
+    if (QPrinterInfo::printerInfo(app.m_printTo->printer).isNull()) return false;
+    printer.setPrinterName(app.m_printTo->printer);
+    return true;
+}
+
+}  // namespace
+
+CView::CView() {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setBackgroundRole(QPalette::Base);
+}
+
+bool CView::PreCreateWindow(CREATESTRUCT&) { return true; }
+
+void CView::Create(CDocument* document) {
+    m_document = document;
+    CREATESTRUCT cs;
+    PreCreateWindow(cs);
+    setObjectName(cs.lpszName);
+    setWindowTitle(cs.lpszName);
+}
+
+void CView::OnInitialUpdate() { Invalidate(true); }
+
+void CView::Invalidate(bool) { update(); }
+
+CRect CView::GetClientRect() const { return CRect{0, 0, width(), height()}; }
+
+void CView::paintEvent(QPaintEvent*) {
+    ++m_paints;
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    QtDeviceContext::Facts facts;
+    const QScreen* display = screen();
+    facts.numColors = display && display->depth() <= 8 ? 1 << display->depth() : -1;
+    facts.horzRes = display ? display->geometry().width() : width();
+    facts.vertRes = display ? display->geometry().height() : height();
+    facts.client = GetClientRect();
+    WindowDeviceContext dc(painter, facts);
+    OnDraw(&dc);
+}
+
+bool CView::OnPreparePrinting(CPrintInfo* pInfo) { return DoPreparePrinting(pInfo); }
+void CView::OnBeginPrinting(CDC*, CPrintInfo*) {}
+void CView::OnEndPrinting(CDC*, CPrintInfo*) {}
+
+void CView::OnPrepareDC(CDC*, CPrintInfo* pInfo) {
+    // Without a page count the loop ends after page 1.
+    if (pInfo != nullptr && pInfo->m_nCurPage > 1) pInfo->m_bContinuePrinting = false;
+}
+
+bool CView::DoPreparePrinting(CPrintInfo* pInfo) {
+    CWinApp* app = AfxGetApp();
+    QPrinter& printer = app->GetPrinter();
+    if (pInfo->m_bDirect) {
+        if (!SelectDirectPrinter(printer, *app)) {
+            app->ShowMessage(QString::fromLatin1(AFX_IDP_PRINT_FAILED_TEXT));
+            app->m_bPrintFailed = true;
+            return false;
+        }
+    } else {
+        QPrintDialog dialog(&printer, this);
+        dialog.setMinMax(1, 1);
+        if (dialog.exec() != QDialog::Accepted) return false;
+        if (printer.printRange() == QPrinter::PageRange) {
+            pInfo->m_nFromPage = printer.fromPage();
+            pInfo->m_nToPage = printer.toPage();
+        }
+    }
+    pInfo->m_pPrinter = &printer;
+    return true;
+}
+
+void CView::OnFilePrint() {
+    CPrintInfo info;
+    if (OnPreparePrinting(&info)) RunPrintLoop(info);
+}
+
+void CView::OnFilePrintDirect() {
+    CPrintInfo info;
+    info.m_bDirect = true;
+    if (OnPreparePrinting(&info)) RunPrintLoop(info);
+}
+
+void CView::RunPrintLoop(CPrintInfo& info) {
+    if (info.m_nFromPage > 1 || info.m_nToPage < 1) return;  // the range holds no page
+    CWinApp* app = AfxGetApp();
+    QPrinter& printer = *info.m_pPrinter;
+    printer.setDocName(app->GetTitle());
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        app->ShowMessage(QString::fromLatin1(AFX_IDP_PRINT_FAILED_TEXT));
+        app->m_bPrintFailed = true;
+        return;
+    }
+    std::unique_ptr<QProgressDialog> status;
+    if (!app->m_bQuiet) {
+        status = std::make_unique<QProgressDialog>(QStringLiteral("Printing page 1"),
+                                                   QStringLiteral("Cancel"), 0, 0, this);
+        status->setWindowTitle(app->GetTitle());
+        status->setMinimumDuration(0);
+        status->show();
+        QCoreApplication::processEvents();
+    }
+    {
+        QtDeviceContext dc(painter, PrinterFacts(printer, GetClientRect()));
+        OnBeginPrinting(&dc, &info);
+        for (info.m_nCurPage = 1; info.m_bContinuePrinting; ++info.m_nCurPage) {
+            OnPrepareDC(&dc, &info);
+            if (!info.m_bContinuePrinting) break;
+            if (status && status->wasCanceled()) {
+                printer.abort();
+                break;
+            }
+            OnDraw(&dc);
+        }
+        OnEndPrinting(&dc, &info);
+    }
+    painter.end();
+}
