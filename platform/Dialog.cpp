@@ -1,6 +1,7 @@
 #include "platform/Dialog.h"
 
 #include <QButtonGroup>
+#include <algorithm>
 #include <QCheckBox>
 #include <QEvent>
 #include <QFontMetrics>
@@ -94,9 +95,16 @@ void CDialog::CreateControls() {
                 break;
             }
         }
-        widget->setGeometry(ToPixels(base, control.x, control.y, control.cx, control.cy));
-        // Keep the layout's proportions when the font is wider than the template's.
-        if (control.kind == ControlKind::Static) static_cast<QLabel*>(widget)->setWordWrap(true);
+        QRect geometry = ToPixels(base, control.x, control.y, control.cx, control.cy);
+        // Our face may run wider than the template's: texts keep their whole width.
+        if (control.kind == ControlKind::Static || control.kind == ControlKind::CheckBox ||
+            control.kind == ControlKind::RadioButton) {
+            geometry.setWidth(std::max(geometry.width(), widget->sizeHint().width()));
+        }
+        widget->setGeometry(geometry);
+        // A group box only frames its buttons: it stays beneath them, so
+        // that clicks reach them.
+        if (control.kind == ControlKind::GroupBox) widget->lower();
         if (control.id != -1) m_controls[control.id] = widget;
         if (control.kind != ControlKind::RadioButton) group = nullptr;
     }

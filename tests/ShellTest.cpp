@@ -262,10 +262,14 @@ void ShellTest::dialogExchangeRules() {
     QCOMPARE(settings.m_bBorders, 1);
     QVERIFY(!QFile::exists(QStringLiteral("world.loc")));
 
-    // Ticking Mercator stores 1; "Save" opens unticked again.
+    // A click on Mercator (through the group box's frame) stores 1; "Save"
+    // opens unticked again.
     OnNextDialog([](CDialog* dialog) {
         QVERIFY(!qobject_cast<QCheckBox*>(dialog->GetDlgItem(IDC_SAVE))->isChecked());
-        qobject_cast<QRadioButton*>(dialog->GetDlgItem(IDC_MERCATOR))->setChecked(true);
+        QWidget* mercator = dialog->GetDlgItem(IDC_MERCATOR);
+        const QPoint centre = mercator->geometry().center();
+        QTest::mouseClick(dialog->childAt(centre), Qt::LeftButton, {},
+                          dialog->childAt(centre)->mapFrom(dialog, centre));
         dialog->accept();
     });
     Frame()->RouteCommand(ID_LOCATION);
