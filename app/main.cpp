@@ -3,6 +3,7 @@
 
 #include "app/HeadlessRender.h"
 #include "app/KartolaApp.h"
+#include "platform/CommandLineInfo.h"
 
 namespace {
 
@@ -19,9 +20,8 @@ bool HasDisplay() {
 }
 
 // Work without a window needs no display server either.
-void RunWithoutDisplay() {
+void UseOffscreenPlatform() {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(KeepSeriousMessages);
 }
 
 }  // namespace
@@ -30,12 +30,27 @@ int main(int argc, char* argv[]) {
     QStringList arguments;
     for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
     if (IsRenderCommand(arguments)) {
-        RunWithoutDisplay();
+        UseOffscreenPlatform();
+        qInstallMessageHandler(KeepSeriousMessages);
         QGuiApplication app(argc, argv);
         return RenderMain(arguments);
     }
-    const bool printing = arguments.contains(QStringLiteral("-p")) || arguments.contains(QStringLiteral("-pt"));
-    if (printing && !HasDisplay()) RunWithoutDisplay();
+    CCommandLineInfo info;
+    QString error;
+    if (!ParseCommandLine(arguments, info, error)) {
+        std::fprintf(stderr, "kartola: %s\n", qPrintable(error));
+        return 2;
+    }
+    const bool printing = info.m_nShellCommand == CCommandLineInfo::FilePrint ||
+                          info.m_nShellCommand == CCommandLineInfo::FilePrintTo;
+    if (printing) {
+        qInstallMessageHandler(KeepSeriousMessages);
+        if (!HasDisplay()) UseOffscreenPlatform();
+    } else if (!HasDisplay() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        std::fprintf(stderr, "kartola: no display to open a window on; "
+                             "'kartola --render map.png' draws the map without one\n");
+        return 1;
+    }
 
     QApplication app(argc, argv);
     Q_INIT_RESOURCE(kartola);

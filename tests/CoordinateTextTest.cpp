@@ -50,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
         CoordinateCase{"95:00N", kLat, 95}, CoordinateCase{"200:00E", kLon, 200},
         CoordinateCase{"45:15.500N", kLat, 45.258333333333333},
         CoordinateCase{"151:12.75E", kLon, 151.2125}, CoordinateCase{"-33.5", kLat, -33.5},
-        CoordinateCase{"-0:30", kLat, 0.5}, CoordinateCase{"nanN", kLat, 0}));
+        CoordinateCase{"-0:30", kLat, 0.5}, CoordinateCase{"nanN", kLat, 0},
+        CoordinateCase{"inf:-infN", kLat, 0}));
 
 TEST(CoordinateText, OrderOfOperationsIsMinutesOverSixtyPlusDegreesTimesSign) {
     double latitude;

@@ -169,4 +169,40 @@ TEST(MapPass, TinyAndHugeDevicesFinish) {
     }
 }
 
+// Inputs that once could hang or overflow a pass: each must finish with
+// every object released.
+TEST(MapPass, EndsWhateverTheInputs) {
+    const PassCase cases[] = {
+        {"promised_two_billion_points", NoChange, kData + "/promises.vec"},
+        {"coordinates_of_1e300_on_the_plate",
+         [](MapSettings& s, FakeDeviceContext&) {
+             s.m_nMapType = MAPTYPE_MERCATOR;
+             MapSettings::SetText(s.m_szRadius, "100");
+         },
+         kData + "/promises.vec"},
+        {"label_unit_beyond_the_plot_radius",
+         [](MapSettings&, FakeDeviceContext& d) { d.metrics.tmAveCharWidth = 100; }},
+        {"non_finite_home",
+         [](MapSettings& s, FakeDeviceContext&) {
+             MapSettings::SetText(s.m_szLatitude, "1e999");
+             MapSettings::SetText(s.m_szLongitude, "-inf");
+             MapSettings::SetText(s.m_szRadius, "nan");
+         }},
+    };
+    for (const PassCase& c : cases) {
+        const PassRun run = RunPass(c);
+        EXPECT_EQ(run.result, 0) << c.name;
+        EXPECT_TRUE(run.device.alive.empty()) << c.name;
+        EXPECT_EQ(run.device.cursorShowCount, 0) << c.name;
+    }
+}
+
+TEST(MapPass, PlotRadiusMirroredByAHugeLabelUnitStillDrawsRings) {
+    const PassRun run = RunPass({"", [](MapSettings&, FakeDeviceContext& d) {
+                                     d.metrics.tmAveCharWidth = 100;
+                                 }});
+    EXPECT_EQ(run.frame.m_nPlotRadius, 300 - 3 * 180);
+    EXPECT_EQ(CountLines(run.log, "Arc "), 5);
+}
+
 }  // namespace

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -231,6 +234,56 @@ TEST_F(TempFolder, SaveInAReadOnlyFolderRewritesAWritableFileInPlace) {
     MapSettings::SetText(saved.m_szLocation, "In place");
     EXPECT_TRUE(saved.Save(path.string()));
     EXPECT_EQ(FileText(path), saved.ToFileText());
+}
+
+// A tiny file system of its own, so that writes can be made to fail part
+// way. Needs the right to mount; the tests skip without it.
+class TinyFileSystem : public TempFolder {
+protected:
+    void SetUp() override {
+        TempFolder::SetUp();
+        m_mounted = ::mount("tmpfs", m_folder.c_str(), "tmpfs", 0, "size=16k") == 0;
+        if (!m_mounted) GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+    }
+    void TearDown() override {
+        if (m_mounted) ::umount(m_folder.c_str());
+        TempFolder::TearDown();
+    }
+    void Fill() {
+        std::ofstream filler(m_folder / "filler", std::ios::binary);
+        const std::string block(1024, 'x');
+        for (int i = 0; i < 64 && filler.write(block.data(), 1024); ++i) {
+        }
+    }
+    bool m_mounted = false;
+};
+
+TEST_F(TinyFileSystem, SaveOnAFullFileSystemKeepsTheOldFile) {
+    const fs::path path = m_folder / "world.loc";
+    MapSettings old;
+    MapSettings::SetText(old.m_szLocation, "Old home");
+    ASSERT_TRUE(old.Save(path.string()));
+    Fill();
+    MapSettings changed;
+    MapSettings::SetText(changed.m_szLocation, std::string(49, 'n'));
+    EXPECT_FALSE(changed.Save(path.string()));
+    EXPECT_EQ(FileText(path), old.ToFileText());
+    EXPECT_FALSE(fs::exists(m_folder / ".world.loc.XXXXXX"));
+    for (const auto& entry : fs::directory_iterator(m_folder)) {
+        EXPECT_TRUE(entry.path().filename() == "world.loc" || entry.path().filename() == "filler")
+            << entry.path();
+    }
+}
+
+TEST_F(TinyFileSystem, SaveOnAReadOnlyFileSystemKeepsTheOldFile) {
+    const fs::path path = m_folder / "world.loc";
+    MapSettings old;
+    ASSERT_TRUE(old.Save(path.string()));
+    ASSERT_EQ(::mount("tmpfs", m_folder.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=16k"), 0);
+    MapSettings changed;
+    changed.m_nMapType = MAPTYPE_MERCATOR;
+    EXPECT_FALSE(changed.Save(path.string()));
+    EXPECT_EQ(FileText(path), old.ToFileText());
 }
 
 }  // namespace

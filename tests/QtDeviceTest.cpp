@@ -95,6 +95,20 @@ TEST(QtDeviceContext, ZeroWidthPenIsOnePixelAndLinesFarOutsideAreClipped) {
     EXPECT_TRUE(IsDark(image.pixel(49, 30)));
 }
 
+// Lines far outside the device are dropped by one clip test each, before
+// Qt sees them: a million of them leave the image white.
+TEST(QtDeviceContext, AMillionLinesFarOutsideDrawNothing) {
+    QImage image = WhiteImage(100, 100);
+    {
+        QPainter painter(&image);
+        QtDeviceContext dc(painter, ImageFacts(image));
+        dc.SelectObject(dc.CreatePen(2, RGB(0, 0, 0)));
+        dc.MoveTo(-1000000000, -1000000000);
+        for (int i = 0; i < 1000000; ++i) dc.LineTo(i % 2 ? 1000000000 : -1000000000, -1000000000 + i);
+    }
+    EXPECT_FALSE(InkBox(image).isValid());
+}
+
 TEST(QtDeviceContext, SetPixelAndWholeEllipse) {
     QImage image = WhiteImage(60, 60);
     {

@@ -54,6 +54,13 @@ check settings_file_is_folder 1 "" "map.png map.log" -- --render map.png --loc /
 check unwritable_output 1 "" "" -- --render /nonexistent/folder/map.png
 check unwritable_log 1 "" "map.png" -- --render map.png --log /nonexistent/folder/map.log
 
+# The desktop program's own command line, without a window.
+check print_missing_file 1 "" "" -- -p missing.txt
+check print_folder 1 "" "" -- -p /
+check print_to_missing_arguments 2 "" "" -- -pt doc.txt printer
+check unknown_switch 2 "" "" -- -bogus
+check two_files 2 "" "" -- a.txt b.txt
+
 # The vector file of the current folder wins over the shipped one.
 work=$(mktemp -d)
 cp "$data/small.vec" "$work/world.vec"
