@@ -23,6 +23,9 @@ namespace {
 
 constexpr int kMaxImageSide = 16384;
 constexpr int kPdfDotsPerInch = 600;
+// Qt's PNG quality 80 is zlib level 1: a map of few colours compresses well
+// even so, at a fraction of the default level's time.
+constexpr int kPngQuality = 80;
 
 std::optional<QSize> ParseSize(const QString& text) {
     const QStringList parts = text.split(QLatin1Char('x'));
@@ -84,7 +87,7 @@ bool RenderPng(const RenderRequest& request, const Pass& pass, QSaveFile& out, Q
     painter.end();
     if (!drawn) return false;
     if (request.mono) image = image.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
-    if (!image.save(&out, "PNG")) error = SaveError(out);
+    if (!image.save(&out, "PNG", kPngQuality)) error = SaveError(out);
     return error.isEmpty();
 }
 

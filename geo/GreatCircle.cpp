@@ -33,8 +33,19 @@ double TrueCourseDeg(double phiHome, double phiPoint, double deltaHomeMinusPoint
 
 void GreatCircle(double homeLatDeg, double homeLonDeg, double pointLatDeg, double pointLonDeg,
                  double& dBearing, double& dMiles) {
-    const double phiHome = Radians(homeLatDeg);
-    const double lambdaHome = Radians(homeLonDeg);
+    CourseFromHome(homeLatDeg, homeLonDeg).To(pointLatDeg, pointLonDeg, dBearing, dMiles);
+}
+
+CourseFromHome::CourseFromHome(double homeLatDeg, double homeLonDeg)
+    : m_phiHome(Radians(homeLatDeg)),
+      m_lambdaHome(Radians(homeLonDeg)),
+      m_sinPhiHome(std::sin(m_phiHome)),
+      m_cosPhiHome(std::cos(m_phiHome)) {}
+
+void CourseFromHome::To(double pointLatDeg, double pointLonDeg, double& dBearing,
+                        double& dMiles) const {
+    const double phiHome = m_phiHome;
+    const double lambdaHome = m_lambdaHome;
     const double phiPoint = Radians(pointLatDeg);
     const double lambdaPoint = Radians(pointLonDeg);
 
@@ -64,8 +75,7 @@ void GreatCircle(double homeLatDeg, double homeLonDeg, double pointLatDeg, doubl
     // degrees, and the guard above replaced a finite quotient.
     if (guarded && std::fabs(cosDelta) < kGuard) dBearing = TrueCourseDeg(phiHome, phiPoint, delta);
 
-    const double z = std::sin(phiHome) * std::sin(phiPoint) +
-                     std::cos(phiHome) * std::cos(phiPoint) * cosDelta;
+    const double z = m_sinPhiHome * std::sin(phiPoint) + m_cosPhiHome * std::cos(phiPoint) * cosDelta;
     const double q = 1 - z * z;
     double centralAngle;
     if (q <= 0 || std::sqrt(q) < kGuard) {

@@ -20,6 +20,21 @@
 void GreatCircle(double homeLatDeg, double homeLonDeg, double pointLatDeg, double pointLonDeg,
                  double& dBearing, double& dMiles);
 
+// GreatCircle from one home to many points: the home's own terms are worked
+// out once, with the very operations GreatCircle uses, so every result is
+// GreatCircle's to the bit.
+class CourseFromHome {
+public:
+    CourseFromHome(double homeLatDeg, double homeLonDeg);
+    void To(double pointLatDeg, double pointLonDeg, double& dBearing, double& dMiles) const;
+
+private:
+    double m_phiHome;
+    double m_lambdaHome;
+    double m_sinPhiHome;
+    double m_cosPhiHome;
+};
+
 constexpr double kPi = 3.141592653589793;
 constexpr double kTwoPi = 2 * kPi;
 constexpr double kHalfPi = kPi / 2;

@@ -81,7 +81,7 @@ QtDeviceContext::QtDeviceContext(QPainter& painter, const Facts& facts)
                     height + 2 * kGuardMargin);
 }
 
-QtDeviceContext::~QtDeviceContext() { FlushPolyline(); }
+QtDeviceContext::~QtDeviceContext() { FlushPending(); }
 
 bool QtDeviceContext::IsPrinting() { return m_facts.printing; }
 
@@ -118,7 +118,7 @@ HGDIOBJ QtDeviceContext::CreatePen(int width, COLORREF colour) {
 
 HGDIOBJ QtDeviceContext::SelectObject(HGDIOBJ object) {
     if (auto pen = m_pens.find(object); pen != m_pens.end()) {
-        FlushPolyline();
+        FlushPending();
         m_painter.setPen(pen->second);
         return std::exchange(m_selectedPen, object);
     }
@@ -154,7 +154,7 @@ void QtDeviceContext::SetTextColor(COLORREF colour) { m_textColour = colour; }
 void QtDeviceContext::SetTextAlign(unsigned alignment) { m_textAlign = alignment; }
 
 void QtDeviceContext::TextOut(int x, int y, const char* text, int length) {
-    FlushPolyline();
+    FlushPending();
     const QString string = QString::fromUtf8(text, std::max(length, 0));
     const QFont& font = CurrentFont();
     const QFontMetrics fm(font, m_painter.device());
@@ -170,7 +170,7 @@ void QtDeviceContext::TextOut(int x, int y, const char* text, int length) {
 }
 
 void QtDeviceContext::MoveTo(int x, int y) {
-    FlushPolyline();
+    FlushPending();
     m_current = QPoint(x, y);
 }
 
@@ -180,7 +180,7 @@ void QtDeviceContext::LineTo(int x, int y) {
         if (m_polyline.isEmpty()) m_polyline.append(m_current);
         m_polyline.append(to);
     } else {
-        FlushPolyline();
+        FlushPending();
         double x0 = m_current.x(), y0 = m_current.y(), x1 = x, y1 = y;
         if (ClipSegment(m_guard, x0, y0, x1, y1)) {
             m_painter.drawLine(QPointF(x0, y0), QPointF(x1, y1));
@@ -189,22 +189,36 @@ void QtDeviceContext::LineTo(int x, int y) {
     m_current = to;
 }
 
-void QtDeviceContext::FlushPolyline() {
+void QtDeviceContext::FlushPending() {
     if (m_polyline.size() >= 2) m_painter.drawPolyline(m_polyline);
     m_polyline.clear();
+    if (!m_pixels.isEmpty()) DrawPixels(m_pixels, m_painter.pen().color());
+    m_pixels.clear();
 }
 
-void QtDeviceContext::SetPixel(int x, int y, COLORREF colour) {
-    FlushPolyline();
-    if (!m_guard.contains(QPoint(x, y))) return;
+void QtDeviceContext::DrawPixels(const QPolygon& points, const QColor& colour) {
     const QPen pen = m_painter.pen();
-    m_painter.setPen(QPen(ToQColor(colour), 0));
-    m_painter.drawPoint(x, y);
+    m_painter.setPen(QPen(colour, 0));
+    m_painter.drawPoints(points);
     m_painter.setPen(pen);
 }
 
+void QtDeviceContext::SetPixel(int x, int y, COLORREF colour) {
+    const QPoint point(x, y);
+    if (!m_guard.contains(point)) return;
+    const QColor qcolour = ToQColor(colour);
+    if (qcolour != m_painter.pen().color()) {
+        FlushPending();
+        DrawPixels(QPolygon({point}), qcolour);
+        return;
+    }
+    // Pixels in the pen's colour wait with the lines: the two make the same
+    // pixels in either order, and a batch costs one pen change.
+    if (m_pixels.isEmpty() || m_pixels.constLast() != point) m_pixels.append(point);
+}
+
 void QtDeviceContext::Arc(int left, int top, int right, int bottom, int, int, int, int) {
-    FlushPolyline();
+    FlushPending();
     const QRectF box = QRectF(QPointF(left, top), QPointF(right, bottom)).normalized();
     m_painter.drawEllipse(box);
 }

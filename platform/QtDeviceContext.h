@@ -52,7 +52,8 @@ protected:
 
 private:
     const QFont& CurrentFont() const;
-    void FlushPolyline();
+    void FlushPending();
+    void DrawPixels(const QPolygon& points, const QColor& colour);
 
     QPainter& m_painter;
     Facts m_facts;
@@ -65,6 +66,7 @@ private:
     QPoint m_current;
     QRect m_guard;         // lines are clipped to this before they reach Qt
     QPolygon m_polyline;   // consecutive LineTo calls, drawn as one path
+    QPolygon m_pixels;     // SetPixel calls in the pen's colour, drawn with it
     COLORREF m_textColour = RGB(0, 0, 0);
     unsigned m_textAlign = TA_LEFT;
     HCURSOR m_cursor = 0;

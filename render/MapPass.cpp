@@ -1,9 +1,9 @@
 #include "render/MapPass.h"
 
-#include "geo/GreatCircle.h"
 #include "geo/MapFrame.h"
 #include "render/MapOverlays.h"
 #include "render/PassTools.h"
+#include "render/RecordStream.h"
 #include "settings/MapSettings.h"
 #include "vector/VectorReader.h"
 
@@ -28,17 +28,6 @@ struct RecordPens {
     COLORREF defaultColour, borderColour, continentColour, lakeColour, yColour;
 };
 
-bool IsVisible(const MapSettings& settings, char codeLetter) {
-    switch (codeLetter) {
-        case 'B': return settings.m_bBorders != 0;
-        case 'C':
-        case 'I':
-        case 'Y': return settings.m_bContinents != 0;
-        case 'L': return settings.m_bLakes != 0;
-        default: return true;
-    }
-}
-
 // Selects the pen of a visible record and sets its colour; a letter without
 // a pen of its own on a colour device keeps what is current.
 void ChooseRecordPen(CDC& dc, const RecordPens& pens, const PassTools& tools, char codeLetter,
@@ -62,57 +51,34 @@ void ChooseRecordPen(CDC& dc, const RecordPens& pens, const PassTools& tools, ch
     recordColour = colour;
 }
 
-class PointMapper {
-public:
-    PointMapper(const MapSettings& settings, const MapFrame& frame)
-        : m_frame(frame), m_plate(settings.m_nMapType == MAPTYPE_MERCATOR) {}
-
-    void Map(double longitude, double latitude, int& x, int& y) const {
-        if (m_plate) {
-            m_frame.ProjectPlate(longitude, latitude, x, y);
-            return;
-        }
-        double bearing;
-        double miles;
-        GreatCircle(m_frame.m_dHomeLat, m_frame.m_dHomeLon, latitude, longitude, bearing, miles);
-        m_frame.ProjectGreatCircle(bearing, miles, x, y);
-    }
-
-private:
-    const MapFrame& m_frame;
-    bool m_plate;
-};
-
 // Draws the records of the file until its end, a read failure or a waiting
 // left click. A record whose drawing has begun is drawn to its last point.
 void DrawRecords(CDC& dc, CVectorReader& reader, const MapSettings& settings,
                  const MapFrame& frame, const RecordPens& pens, const PassTools& tools) {
+    using Kind = RecordStream::Kind;
     const PointMapper mapper(settings, frame);
+    RecordStream stream(reader, settings, mapper);
     COLORREF recordColour = kBlack;
-    std::int32_t recordNumber;
-    char codeLetter;
-    std::int32_t count;
-    while (reader.ReadHeader(recordNumber, codeLetter, count)) {
-        if (!IsVisible(settings, codeLetter)) {
-            reader.SkipPoints(count);
-            continue;
-        }
-        ChooseRecordPen(dc, pens, tools, codeLetter, recordColour);
+    for (;;) {
+        const RecordStream::Item& header = stream.Next();
+        if (header.kind != Kind::Header) return;
+        const std::int32_t count = header.count;
+        ChooseRecordPen(dc, pens, tools, header.codeLetter, recordColour);
         if (count < 1) continue;
 
-        double longitude;
-        double latitude;
-        if (!reader.ReadPoint(longitude, latitude)) return;
+        const RecordStream::Item& first = stream.Next();
+        if (first.kind == Kind::Failure) return;
         if (dc.PeekLeftButtonDown() != 0) return;
         int previousX;
         int previousY;
-        mapper.Map(longitude, latitude, previousX, previousY);
+        stream.DevicePoint(first, previousX, previousY);
         dc.MoveTo(previousX, previousY);
         for (std::int32_t i = 1; i < count; ++i) {
-            if (!reader.ReadPoint(longitude, latitude)) return;
+            const RecordStream::Item& point = stream.Next();
+            if (point.kind == Kind::Failure) return;
             int x;
             int y;
-            mapper.Map(longitude, latitude, x, y);
+            stream.DevicePoint(point, x, y);
             if (x == previousX && y == previousY) {
                 dc.SetPixel(x, y, recordColour);
             } else {

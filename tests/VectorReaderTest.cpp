@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -202,6 +203,47 @@ TEST(VectorReader, EveryPrefixReadsAPrefixOfTheRecords) {
         for (std::size_t i = 0; i < part.points.size(); ++i) {
             // A number cut short reads as a shorter number only as the very last token.
             if (i + 1 < part.points.size()) EXPECT_EQ(part.points[i], whole.points[i]) << n;
+        }
+    }
+}
+
+// The reader's fast path for short decimals must give exactly what the C
+// conversion gives, to the last bit.
+TEST(VectorReader, DecimalsMatchFromCharsBitForBit) {
+    std::uint64_t state = 42;
+    auto next = [&state] {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return state >> 33;
+    };
+    std::string text = "1 C 50000\n";
+    std::vector<std::string> numbers;
+    for (int i = 0; i < 100000; ++i) {
+        std::string number = (next() % 2) ? "-" : "";
+        const int intDigits = static_cast<int>(next() % 4);
+        const int fracDigits = static_cast<int>(next() % 20);
+        for (int d = 0; d < intDigits; ++d) number += static_cast<char>('0' + next() % 10);
+        if (intDigits == 0 || next() % 2) {
+            number += '.';
+            for (int d = 0; d < fracDigits; ++d) number += static_cast<char>('0' + next() % 10);
+        }
+        if (number == "." || number == "-." || number == "-" || number.empty()) number = "7";
+        numbers.push_back(number);
+        text += number + (i % 2 ? "\n" : " ");
+    }
+    CVectorReader reader;
+    reader.OpenMemory(text.data(), text.size());
+    Header h{};
+    ASSERT_TRUE(reader.ReadHeader(h.number, h.letter, h.count));
+    for (std::size_t i = 0; i < numbers.size(); i += 2) {
+        double values[2];
+        ASSERT_TRUE(reader.ReadPoint(values[0], values[1]));
+        for (int k = 0; k < 2; ++k) {
+            const std::string& number = numbers[i + static_cast<std::size_t>(k)];
+            const bool negative = number[0] == '-';
+            double expected = 0;
+            std::from_chars(number.data() + negative, number.data() + number.size(), expected);
+            if (negative) expected = -expected;
+            ASSERT_EQ(std::memcmp(&values[k], &expected, sizeof expected), 0) << number;
         }
     }
 }

@@ -20,6 +20,9 @@ constexpr std::ptrdiff_t kLookahead = 32;
 constexpr int kMaxIntegerChars = 15;
 constexpr int kMaxDecimalChars = 27;
 constexpr char kEndOfData = 0x1A;
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
@@ -149,19 +152,29 @@ bool CVectorReader::ReadDecimal(double& value) {
     if (*p == '+' || *p == '-') ++p;
     const char* const mantissa = p;
 
+    // The digits as an integer and the count of them after the point, for
+    // the exact fast path below.
+    std::uint64_t digits = 0;
+    int digitCount = 0;
+    int fractionDigits = 0;
     bool seenDigit = false;
     bool seenPoint = false;
     for (; p != end; ++p) {
         if (IsDigit(*p)) {
             seenDigit = true;
+            if (digitCount < 19) digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
+            digitCount += digitCount > 0 || *p != '0';
+            fractionDigits += seenPoint;
         } else if (*p == '.' && !seenPoint) {
             seenPoint = true;
         } else {
             break;
         }
     }
+    bool plain = true;  // no exponent
     if (p != end && (*p == 'e' || *p == 'E')) {
         if (!seenDigit) return false;
+        plain = false;
         ++p;
         if (p != end && (*p == '+' || *p == '-')) ++p;
         const char* const exponentDigits = p;
@@ -171,9 +184,15 @@ bool CVectorReader::ReadDecimal(double& value) {
     if (!seenDigit) return false;
     if (p - start > kMaxDecimalChars) return false;
 
-    auto [stop, error] = std::from_chars(mantissa, p, value, std::chars_format::general);
-    if (error == std::errc::result_out_of_range) {
-        value = ReadDecimalPrefix(std::string_view(mantissa, static_cast<std::size_t>(p - mantissa)));
+    // Both the digits and the power of ten are exact doubles, so one
+    // division rounds once: the correctly rounded value, as from_chars gives.
+    if (plain && digitCount <= 15 && fractionDigits <= 22) {
+        value = static_cast<double>(digits) / kPowersOfTen[fractionDigits];
+    } else {
+        const auto error = std::from_chars(mantissa, p, value, std::chars_format::general).ec;
+        if (error == std::errc::result_out_of_range) {
+            value = ReadDecimalPrefix(std::string_view(mantissa, static_cast<std::size_t>(p - mantissa)));
+        }
     }
     if (negative) value = -value;
     m_pos = p;

@@ -1,0 +1,50 @@
+// A whole drawing pass of the great-circle map with every layer into an
+// image: the main window's client area (400 x 400) and a 1778 x 1778 page
+// of pixels. KARTOLA_BENCH_VEC names the vector file.
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <cstdlib>
+
+#include "geo/MapFrame.h"
+#include "platform/QtDeviceContext.h"
+#include "render/MapPass.h"
+#include "settings/MapSettings.h"
+
+namespace {
+
+void BM_PassIntoImage(benchmark::State& state) {
+    const char* path = std::getenv("KARTOLA_BENCH_VEC");
+    const std::string vectorPath = path ? path : KARTOLA_WORLD_VEC;
+    const int side = static_cast<int>(state.range(0));
+    QImage image(side, side, QImage::Format_RGB32);
+    MapSettings settings;
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        QtDeviceContext::Facts facts;
+        facts.horzRes = facts.vertRes = side;
+        facts.client = CRect{0, 0, side, side};
+        QtDeviceContext dc(painter, facts);
+        MapFrame frame;
+        if (DrawMap(dc, settings, frame, vectorPath) != 0) {
+            state.SkipWithError("cannot open the vector file");
+            return;
+        }
+    }
+    state.SetLabel(vectorPath);
+}
+BENCHMARK(BM_PassIntoImage)->Arg(400)->Arg(1778)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "geo/GreatCircle.h"
+#include "geo/MapFrame.h"
+#include "settings/MapSettings.h"
+
+// Maps a vector point to its device point on the pass's map: the plate
+// transform, or the course and distance from home and the great-circle
+// transform.
+class PointMapper {
+public:
+    PointMapper(const MapSettings& settings, const MapFrame& frame)
+        : m_frame(frame),
+          m_plate(settings.m_nMapType == MAPTYPE_MERCATOR),
+          m_course(frame.m_dHomeLat, frame.m_dHomeLon) {}
+
+    void Map(double longitude, double latitude, int& x, int& y) const {
+        if (m_plate) {
+            m_frame.ProjectPlate(longitude, latitude, x, y);
+            return;
+        }
+        double bearing;
+        double miles;
+        m_course.To(latitude, longitude, bearing, miles);
+        m_frame.ProjectGreatCircle(bearing, miles, x, y);
+    }
+
+private:
+    const MapFrame& m_frame;
+    bool m_plate;
+    CourseFromHome m_course;
+};

@@ -1,0 +1,133 @@
+#include "render/RecordStream.h"
+
+#include "vector/VectorReader.h"
+
+namespace {
+
+constexpr std::size_t kBlockItems = 4096;
+constexpr std::size_t kBlocksAhead = 8;
+
+bool IsVisible(const MapSettings& settings, char codeLetter) {
+    switch (codeLetter) {
+        case 'B': return settings.m_bBorders != 0;
+        case 'C':
+        case 'I':
+        case 'Y': return settings.m_bContinents != 0;
+        case 'L': return settings.m_bLakes != 0;
+        default: return true;
+    }
+}
+
+}  // namespace
+
+RecordStream::RecordStream(CVectorReader& reader, const MapSettings& settings,
+                           const PointMapper& mapper)
+    : m_reader(reader), m_settings(settings), m_mapper(mapper) {
+    m_worker = std::thread([this] { Produce(); });
+}
+
+RecordStream::~RecordStream() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_stop = true;
+    }
+    m_changed.notify_all();
+    m_worker.join();
+}
+
+std::unique_ptr<RecordStream::Block> RecordStream::TakeFreeBlock() {
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [this] { return m_stop || m_ready.size() < kBlocksAhead; });
+    if (m_stop) return nullptr;
+    std::unique_ptr<Block> block;
+    if (!m_free.empty()) {
+        block = std::move(m_free.back());
+        m_free.pop_back();
+    } else {
+        block = std::make_unique<Block>();
+        block->reserve(kBlockItems);
+    }
+    block->clear();
+    return block;
+}
+
+void RecordStream::Publish(std::unique_ptr<Block> block) {
+    // The worker maps the first half of the block's points itself.
+    std::size_t points = 0;
+    for (const Item& item : *block) points += item.kind == Kind::RawPoint;
+    std::size_t mapped = 0;
+    for (Item& item : *block) {
+        if (item.kind != Kind::RawPoint || 2 * mapped >= points) continue;
+        int x, y;
+        m_mapper.Map(item.a, item.b, x, y);
+        item = Item{Kind::DevicePoint, 0, 0, static_cast<double>(x), static_cast<double>(y)};
+        ++mapped;
+    }
+    {
+        std::lock_guard lock(m_mutex);
+        m_ready.push_back(std::move(block));
+    }
+    m_changed.notify_all();
+}
+
+void RecordStream::Produce() {
+    std::unique_ptr<Block> block = TakeFreeBlock();
+    auto emit = [&](const Item& item) {
+        if (!block) return false;
+        block->push_back(item);
+        if (block->size() == kBlockItems) {
+            Publish(std::move(block));
+            block = TakeFreeBlock();
+        }
+        return block != nullptr;
+    };
+
+    std::int32_t recordNumber;
+    char codeLetter;
+    std::int32_t count;
+    bool going = true;
+    while (going && m_reader.ReadHeader(recordNumber, codeLetter, count)) {
+        if (!IsVisible(m_settings, codeLetter)) {
+            m_reader.SkipPoints(count);
+            continue;
+        }
+        going = emit(Item{Kind::Header, codeLetter, count, 0, 0});
+        for (std::int32_t i = 0; going && i < count; ++i) {
+            double longitude;
+            double latitude;
+            if (!m_reader.ReadPoint(longitude, latitude)) {
+                emit(Item{Kind::Failure, 0, 0, 0, 0});
+                going = false;
+                break;
+            }
+            going = emit(Item{Kind::RawPoint, 0, 0, longitude, latitude});
+        }
+    }
+    if (going) emit(Item{Kind::End, 0, 0, 0, 0});
+    if (block && !block->empty()) Publish(std::move(block));
+}
+
+const RecordStream::Item& RecordStream::Next() {
+    if (m_finished) return m_last;
+    while (!m_current || m_next == m_current->size()) {
+        std::unique_lock lock(m_mutex);
+        if (m_current) m_free.push_back(std::move(m_current));
+        m_changed.notify_all();
+        m_changed.wait(lock, [this] { return !m_ready.empty(); });
+        m_current = std::move(m_ready.front());
+        m_ready.pop_front();
+        m_next = 0;
+    }
+    m_last = (*m_current)[m_next++];
+    m_finished = m_last.kind == Kind::End || m_last.kind == Kind::Failure;
+    return m_last;
+}
+
+void RecordStream::DevicePoint(const Item& item, int& x, int& y) const {
+    if (item.kind == Kind::DevicePoint) {
+        x = static_cast<int>(item.a);
+        y = static_cast<int>(item.b);
+    } else {
+        m_mapper.Map(item.a, item.b, x, y);
+    }
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "render/PointMapper.h"
+
+class CVectorReader;
+
+// Reads the vector file on a worker thread ahead of the drawing pass: the
+// records the settings show, with their points, and the end or the read
+// failure exactly where the reader meets it. The worker maps half of every
+// block of points to device points and leaves the other half to the
+// drawing thread, so that both cores read, map and draw at once. Memory
+// stays within a few blocks, whatever the size of the file.
+class RecordStream {
+public:
+    enum class Kind : std::uint8_t { Header, RawPoint, DevicePoint, Failure, End };
+    struct Item {
+        Kind kind;
+        char codeLetter;     // Header
+        std::int32_t count;  // Header
+        double a, b;         // RawPoint: longitude, latitude; DevicePoint: x, y
+    };
+
+    RecordStream(CVectorReader& reader, const MapSettings& settings, const PointMapper& mapper);
+    ~RecordStream();  // stops the worker and waits for it
+    RecordStream(const RecordStream&) = delete;
+    RecordStream& operator=(const RecordStream&) = delete;
+
+    // The next item; End and Failure repeat once reached. The reference
+    // holds until the next call.
+    const Item& Next();
+    // A point item as a device point.
+    void DevicePoint(const Item& item, int& x, int& y) const;
+
+private:
+    using Block = std::vector<Item>;
+
+    void Produce();
+    void Publish(std::unique_ptr<Block> block);
+    std::unique_ptr<Block> TakeFreeBlock();
+
+    CVectorReader& m_reader;
+    const MapSettings& m_settings;
+    const PointMapper& m_mapper;
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<std::unique_ptr<Block>> m_ready;
+    std::vector<std::unique_ptr<Block>> m_free;
+    bool m_stop = false;
+
+    std::unique_ptr<Block> m_current;  // drawing thread's block
+    std::size_t m_next = 0;
+    Item m_last{Kind::End, 0, 0, 0, 0};
+    bool m_finished = false;  // End or Failure was handed out
+    std::thread m_worker;
+};
