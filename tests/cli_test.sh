@@ -58,6 +58,7 @@ check unwritable_log 1 "" "map.png" -- --render map.png --log /nonexistent/folde
 check print_missing_file 1 "" "" -- -p missing.txt
 check print_folder 1 "" "" -- -p /
 check print_to_missing_arguments 2 "" "" -- -pt doc.txt printer
+check print_to_missing_printer 1 "" "" -- -pt "$data/plate.loc" NoSuchPrinter driver port
 check unknown_switch 2 "" "" -- -bogus
 check two_files 2 "" "" -- a.txt b.txt
 

@@ -152,25 +152,17 @@ bool CVectorReader::ReadDecimal(double& value) {
     if (*p == '+' || *p == '-') ++p;
     const char* const mantissa = p;
 
-    // The digits as an integer and the count of them after the point, for
-    // the exact fast path below.
-    std::uint64_t digits = 0;
-    int digitCount = 0;
-    int fractionDigits = 0;
-    bool seenDigit = false;
-    bool seenPoint = false;
-    for (; p != end; ++p) {
-        if (IsDigit(*p)) {
-            seenDigit = true;
-            if (digitCount < 19) digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
-            digitCount += digitCount > 0 || *p != '0';
-            fractionDigits += seenPoint;
-        } else if (*p == '.' && !seenPoint) {
-            seenPoint = true;
-        } else {
-            break;
-        }
+    const char* const integerDigits = p;
+    while (p != end && IsDigit(*p)) ++p;
+    const char* const integerEnd = p;
+    const char* fractionDigits = p;
+    if (p != end && *p == '.') {
+        fractionDigits = ++p;
+        while (p != end && IsDigit(*p)) ++p;
     }
+    const auto integerCount = integerEnd - integerDigits;
+    const auto fractionCount = p - fractionDigits;
+    const bool seenDigit = integerCount + fractionCount > 0;
     bool plain = true;  // no exponent
     if (p != end && (*p == 'e' || *p == 'E')) {
         if (!seenDigit) return false;
@@ -184,10 +176,13 @@ bool CVectorReader::ReadDecimal(double& value) {
     if (!seenDigit) return false;
     if (p - start > kMaxDecimalChars) return false;
 
-    // Both the digits and the power of ten are exact doubles, so one
-    // division rounds once: the correctly rounded value, as from_chars gives.
-    if (plain && digitCount <= 15 && fractionDigits <= 22) {
-        value = static_cast<double>(digits) / kPowersOfTen[fractionDigits];
+    // Up to 15 digits are an exact double, and so is 10^n up to n = 22: one
+    // division rounds once, to the correctly rounded value from_chars gives.
+    if (plain && integerCount + fractionCount <= 15) {
+        std::int64_t digits = 0;
+        for (const char* d = integerDigits; d != integerEnd; ++d) digits = digits * 10 + (*d - '0');
+        for (const char* d = fractionDigits; d != p; ++d) digits = digits * 10 + (*d - '0');
+        value = static_cast<double>(digits) / kPowersOfTen[fractionCount];
     } else {
         const auto error = std::from_chars(mantissa, p, value, std::chars_format::general).ec;
         if (error == std::errc::result_out_of_range) {
