@@ -1,5 +1,8 @@
 #include "app/KartolaView.h"
 
+#include <QApplication>
+#include <QPointer>
+
 #include "app/DataFiles.h"
 #include "app/LocationDlg.h"
 #include "app/Resource.h"
@@ -18,6 +21,17 @@ int CKartolaView::DrawMap(CDC* pDC) {
     // world.vec of the current folder, else the world data shipped with us.
     return ::DrawMap(*pDC, m_settings, m_frame,
                      FindDataFile(QStringLiteral("world.vec")).toStdString());
+}
+
+std::function<void(CDC*)> CKartolaView::PrepareScreenPass() {
+    const std::string vectorPath = FindDataFile(QStringLiteral("world.vec")).toStdString();
+    QPointer<CKartolaView> view(this);
+    return [settings = m_settings, vectorPath, view](CDC* dc) {
+        MapFrame frame;
+        ::DrawMap(*dc, settings, frame, vectorPath);
+        QMetaObject::invokeMethod(
+            qApp, [view, frame] { if (view) view->m_frame = frame; }, Qt::QueuedConnection);
+    };
 }
 
 bool CKartolaView::OnPreparePrinting(CPrintInfo* pInfo) { return DoPreparePrinting(pInfo); }

@@ -1,5 +1,6 @@
 #include "platform/View.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPrintDialog>
@@ -7,32 +8,56 @@
 #include <QPrinterInfo>
 #include <QProgressDialog>
 #include <QScreen>
+#include <QThread>
+#include <QMouseEvent>
+#include <algorithm>
 
 #include "platform/QtDeviceContext.h"
 #include "platform/WinApp.h"
 
 namespace {
 
-// The window's device: the screen's facts and the application's cursor.
+// The window's device, drawn on the drawing thread: the screen's facts,
+// the application's wait cursor, and the left clicks made on the view
+// since the pass began.
 class WindowDeviceContext : public QtDeviceContext {
 public:
-    using QtDeviceContext::QtDeviceContext;
+    WindowDeviceContext(QPainter& painter, const Facts& facts,
+                        std::shared_ptr<std::atomic<bool>> clickWaiting)
+        : QtDeviceContext(painter, facts), m_clickWaiting(std::move(clickWaiting)) {}
     ~WindowDeviceContext() override {
-        while (m_overrides-- > 0) QGuiApplication::restoreOverrideCursor();
+        while (m_overrides-- > 0) PostCursor(false);
     }
 
     HCURSOR SetCursor(HCURSOR cursor) override {
         if (cursor == LoadCursor(IDC_WAIT)) {
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+            PostCursor(true);
             ++m_overrides;
         } else if (m_overrides > 0) {
-            QGuiApplication::restoreOverrideCursor();
+            PostCursor(false);
             --m_overrides;
         }
         return QtDeviceContext::SetCursor(cursor);
     }
 
+    int PeekLeftButtonDown() override { return m_clickWaiting->load() ? 1 : 0; }
+
 private:
+    // The cursor belongs to the window's thread.
+    static void PostCursor(bool wait) {
+        QMetaObject::invokeMethod(
+            qApp,
+            [wait] {
+                if (wait) {
+                    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+                } else {
+                    QGuiApplication::restoreOverrideCursor();
+                }
+            },
+            Qt::QueuedConnection);
+    }
+
+    std::shared_ptr<std::atomic<bool>> m_clickWaiting;
     int m_overrides = 0;
 };
 
@@ -66,9 +91,16 @@ bool SelectDirectPrinter(QPrinter& printer, const CWinApp& app) {
 
 }  // namespace
 
-CView::CView() {
+CView::CView() : m_clickWaiting(std::make_shared<std::atomic<bool>>(false)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setBackgroundRole(QPalette::Base);
+}
+
+CView::~CView() {
+    if (m_worker) {
+        m_clickWaiting->store(true);  // the records stop; the pass ends soon
+        m_worker->wait();
+    }
 }
 
 bool CView::PreCreateWindow(CREATESTRUCT&) { return true; }
@@ -83,22 +115,73 @@ void CView::Create(CDocument* document) {
 
 void CView::OnInitialUpdate() { Invalidate(true); }
 
-void CView::Invalidate(bool) { update(); }
+void CView::Invalidate(bool) {
+    ++m_generation;
+    update();
+}
 
 CRect CView::GetClientRect() const { return CRect{0, 0, width(), height()}; }
 
 void CView::paintEvent(QPaintEvent*) {
-    ++m_paints;
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
+    if (!m_picture.isNull()) painter.drawImage(0, 0, m_picture);
+    if (m_pictureGeneration != m_generation || m_picture.size() != size()) StartScreenPass();
+}
+
+bool CView::IsDrawing() const {
+    return m_worker || m_pictureGeneration != m_generation || m_picture.size() != size();
+}
+
+std::function<void(CDC*)> CView::PrepareScreenPass() {
+    return [this](CDC* dc) { OnDraw(dc); };
+}
+
+void CView::StartScreenPass() {
+    if (m_worker) return;  // its end starts the next pass if this one is still due
+    ++m_passes;
+    m_clickWaiting->store(false);
+    const int generation = m_generation;
     QtDeviceContext::Facts facts;
     const QScreen* display = screen();
     facts.numColors = display && display->depth() <= 8 ? 1 << display->depth() : -1;
     facts.horzRes = display ? display->geometry().width() : width();
     facts.vertRes = display ? display->geometry().height() : height();
     facts.client = GetClientRect();
-    WindowDeviceContext dc(painter, facts);
-    OnDraw(&dc);
+    const QSize size(std::max(width(), 1), std::max(height(), 1));
+    auto draw = PrepareScreenPass();
+    auto clickWaiting = m_clickWaiting;
+    QPointer<CView> view(this);
+    m_worker = QThread::create([=] {
+        QImage picture(size, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        {
+            QPainter painter(&picture);
+            WindowDeviceContext dc(painter, facts, clickWaiting);
+            draw(&dc);
+        }
+        QMetaObject::invokeMethod(
+            qApp,
+            [view, picture, generation] {
+                if (view) view->OnScreenPassDone(picture, generation);
+            },
+            Qt::QueuedConnection);
+    });
+    connect(m_worker, &QThread::finished, m_worker, &QObject::deleteLater);
+    m_worker->start();
+}
+
+void CView::OnScreenPassDone(const QImage& picture, int generation) {
+    if (m_worker) m_worker->wait();
+    m_worker = nullptr;
+    m_picture = picture;
+    m_pictureGeneration = generation;
+    update();
+}
+
+void CView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && m_worker) m_clickWaiting->store(true);
+    QWidget::mousePressEvent(event);
 }
 
 bool CView::OnPreparePrinting(CPrintInfo* pInfo) { return DoPreparePrinting(pInfo); }

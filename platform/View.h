@@ -1,7 +1,12 @@
 #pragma once
 
+#include <QImage>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <atomic>
+#include <functional>
+#include <memory>
 
 #include "platform/CmdTarget.h"
 #include "platform/DeviceContext.h"
@@ -9,6 +14,7 @@
 
 class CDocument;
 class QPrinter;
+class QThread;
 
 // What one print job is: direct (no dialog) or not, the pages to print,
 // and the printer.
@@ -21,12 +27,16 @@ struct CPrintInfo {
     QPrinter* m_pPrinter = nullptr;
 };
 
-// The view: the window's client, drawn by OnDraw on every paint and on
-// every printed page.
+// The view: the window's client, drawn by OnDraw on every printed page
+// and by a screen pass on a drawing thread whenever it is invalidated or
+// resized. The window shows the last finished picture meanwhile, so input
+// is answered while a large map draws; at most one pass runs, and the
+// sizes and invalidations that come during it are drawn by one more pass.
 class CView : public QWidget, public CCmdTarget {
     Q_OBJECT
 public:
     CView();
+    ~CView() override;
 
     virtual bool PreCreateWindow(CREATESTRUCT& cs);
     void Create(CDocument* document);
@@ -51,15 +61,29 @@ public:
     void OnFilePrintDirect();
     bool OnPanesEnabled() { return false; }
 
-    // Counts paints, for tests and diagnostics.
-    int PaintCount() const { return m_paints; }
+    // What a screen pass draws, made on the window's thread: it holds its
+    // own copy of what it reads, as it runs on the drawing thread. The
+    // default draws with OnDraw.
+    virtual std::function<void(CDC*)> PrepareScreenPass();
+
+    // Screen passes started so far, and whether one is running or due.
+    int PassCount() const { return m_passes; }
+    bool IsDrawing() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     void RunPrintLoop(CPrintInfo& info);
+    void StartScreenPass();
+    void OnScreenPassDone(const QImage& picture, int generation);
 
     CDocument* m_document = nullptr;
-    int m_paints = 0;
+    QImage m_picture;            // the last finished screen pass
+    int m_pictureGeneration = -1;
+    int m_generation = 0;        // counts invalidations
+    int m_passes = 0;
+    QPointer<QThread> m_worker;  // the running screen pass
+    std::shared_ptr<std::atomic<bool>> m_clickWaiting;
 };

@@ -86,6 +86,7 @@ private slots:
     void missingHelpFileSaysSoAndGoesOn();
     void openAndNewKeepSettingsAndCaption();
     void saveNeverOverwritesTheOpenedFileUnasked();
+    void resizesDuringAPassAddOnlyOneMore();
 
 private:
     CMainFrame* Frame() const;
@@ -111,12 +112,14 @@ QAction* ShellTest::MenuBarAction(const QString& text) const {
     return nullptr;
 }
 
+// The screen passes an action starts, once the view has drawn all it owes.
 int ShellTest::RunAndCountPaints(const std::function<void()>& action) {
-    QCoreApplication::processEvents();
-    const int before = View()->PaintCount();
+    [this] { QTRY_VERIFY_WITH_TIMEOUT(!View()->IsDrawing(), 20000); }();
+    const int before = View()->PassCount();
     action();
     QCoreApplication::processEvents();
-    return View()->PaintCount() - before;
+    [this] { QTRY_VERIFY_WITH_TIMEOUT(!View()->IsDrawing(), 20000); }();
+    return View()->PassCount() - before;
 }
 
 void ShellTest::init() {
@@ -399,6 +402,33 @@ void ShellTest::saveNeverOverwritesTheOpenedFileUnasked() {
     QVERIFY(offered[0].endsWith(QStringLiteral("notes.txt")));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("precious"));
+}
+
+// A large world.vec in the current folder makes each pass take a while.
+void WriteLargeVectorFile() {
+    QFile file(QStringLiteral("world.vec"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QByteArray text;
+    for (int record = 0; record < 3000; ++record) {
+        text += QByteArray::number(record) + " C 100\n";
+        for (int i = 0; i < 100; ++i) {
+            text += QByteArray::number(-180 + (record * 7 + i) % 360) + ' ' +
+                    QByteArray::number(-80 + (record + i * 3) % 160) + '\n';
+        }
+    }
+    file.write(text);
+}
+
+void ShellTest::resizesDuringAPassAddOnlyOneMore() {
+    WriteLargeVectorFile();
+    const int passes = RunAndCountPaints([this] {
+        for (int i = 1; i <= 5; ++i) {
+            Frame()->resize(400 + 20 * i, 450 + 10 * i);
+            QCoreApplication::processEvents();
+        }
+    });
+    QCOMPARE(passes, 2);  // the one running when the resizes began, and one for the last size
+    QCOMPARE(View()->Frame().m_nShortSide, std::min(View()->width(), View()->height()));
 }
 
 int main(int argc, char** argv) {
