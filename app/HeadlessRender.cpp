@@ -8,11 +8,15 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <QSvgGenerator>
+#include <sys/mman.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <sstream>
 
 #include "app/DataFiles.h"
+#include "app/PngWriter.h"
 #include "geo/MapFrame.h"
 #include "platform/LoggingDeviceContext.h"
 #include "platform/QtDeviceContext.h"
@@ -23,9 +27,6 @@ namespace {
 
 constexpr int kMaxImageSide = 16384;
 constexpr int kPdfDotsPerInch = 600;
-// Qt's PNG quality 80 is zlib level 1: a map of few colours compresses well
-// even so, at a fraction of the default level's time.
-constexpr int kPngQuality = 80;
 
 std::optional<QSize> ParseSize(const QString& text) {
     const QStringList parts = text.split(QLatin1Char('x'));
@@ -79,15 +80,47 @@ QtDeviceContext::Facts ScreenFacts(QSize size, bool mono) {
     return facts;
 }
 
+// Pixel memory in huge pages where the system offers them: a large image
+// then costs a few page faults instead of thousands, which on virtual
+// machines weigh as much as drawing the map.
+class PixelBuffer {
+public:
+    explicit PixelBuffer(std::size_t bytes) : m_bytes(RoundUp(bytes)) {
+        m_data = std::aligned_alloc(kHugePageBytes, m_bytes);
+        if (m_data != nullptr) ::madvise(m_data, m_bytes, MADV_HUGEPAGE);
+    }
+    ~PixelBuffer() { std::free(m_data); }
+    PixelBuffer(const PixelBuffer&) = delete;
+    PixelBuffer& operator=(const PixelBuffer&) = delete;
+    uchar* data() const { return static_cast<uchar*>(m_data); }
+
+private:
+    static constexpr std::size_t kHugePageBytes = 2 * 1024 * 1024;
+    static std::size_t RoundUp(std::size_t bytes) {
+        return (bytes + kHugePageBytes - 1) / kHugePageBytes * kHugePageBytes;
+    }
+    std::size_t m_bytes;
+    void* m_data;
+};
+
 bool RenderPng(const RenderRequest& request, const Pass& pass, QSaveFile& out, QString& error) {
-    QImage image(request.clientSize, QImage::Format_RGB32);
+    const int bytesPerLine = request.clientSize.width() * 4;
+    PixelBuffer pixels(static_cast<std::size_t>(bytesPerLine) * static_cast<std::size_t>(request.clientSize.height()));
+    if (pixels.data() == nullptr) {
+        error = QStringLiteral("not enough memory for a %1 x %2 image")
+                    .arg(request.clientSize.width())
+                    .arg(request.clientSize.height());
+        return false;
+    }
+    QImage image(pixels.data(), request.clientSize.width(), request.clientSize.height(),
+                 bytesPerLine, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
     const bool drawn = pass.Draw(painter, ScreenFacts(request.clientSize, request.mono));
     painter.end();
     if (!drawn) return false;
     if (request.mono) image = image.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
-    if (!image.save(&out, "PNG", kPngQuality)) error = SaveError(out);
+    if (!WritePng(image, out)) error = SaveError(out);
     return error.isEmpty();
 }
 

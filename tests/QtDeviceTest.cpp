@@ -6,6 +6,9 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryFile>
+#include <QBuffer>
+
+#include "app/PngWriter.h"
 
 #include "geo/MapFrame.h"
 #include "platform/QtDeviceContext.h"
@@ -176,6 +179,27 @@ TEST(ShippedWorldData, PrintsOnAPdfPage) {
     MapFrame frame;
     EXPECT_EQ(DrawMap(dc, settings, frame, KARTOLA_WORLD_VEC), 0);
     EXPECT_EQ(frame.m_nPrintOffset, static_cast<int>(pdf.height() * 0.04));
+}
+
+// The PNG writer's files read back to the very pixels written, with a
+// palette and in true colour.
+TEST(PngWriter, WritesWhatItIsGiven) {
+    QImage few = WhiteImage(37, 23);
+    few.setPixel(3, 4, qRgb(255, 0, 0));
+    few.setPixel(36, 22, qRgb(0, 0, 255));
+    QImage many(300, 2, QImage::Format_RGB32);
+    for (int x = 0; x < 300; ++x) {
+        many.setPixel(x, 0, qRgb(x % 256, x / 256, 7));
+        many.setPixel(x, 1, qRgb(1, 2, x % 256));
+    }
+    for (const QImage& image : {few, many}) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(WritePng(image, buffer));
+        QImage read;
+        ASSERT_TRUE(read.loadFromData(buffer.data(), "PNG"));
+        EXPECT_EQ(read.convertToFormat(QImage::Format_RGB32), image);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,139 @@
+#include "app/PngWriter.h"
+
+#include <zlib.h>
+
+#include <QIODevice>
+#include <QImage>
+#include <array>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t kMaxPaletteColours = 256;
+constexpr int kCompressionLevel = 1;
+constexpr std::size_t kChunkBytes = 256 * 1024;
+
+void AppendBigEndian(std::vector<std::uint8_t>& out, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
+}
+
+bool WriteChunk(QIODevice& out, const char* type, const std::uint8_t* data, std::size_t size) {
+    std::vector<std::uint8_t> chunk;
+    chunk.reserve(size + 12);
+    AppendBigEndian(chunk, static_cast<std::uint32_t>(size));
+    chunk.insert(chunk.end(), type, type + 4);
+    chunk.insert(chunk.end(), data, data + size);
+    const uLong crc = crc32(0L, chunk.data() + 4, static_cast<uInt>(size + 4));
+    AppendBigEndian(chunk, static_cast<std::uint32_t>(crc));
+    const auto bytes = static_cast<qint64>(chunk.size());
+    return out.write(reinterpret_cast<const char*>(chunk.data()), bytes) == bytes;
+}
+
+// The image's colours when they are few enough for a palette.
+bool FindPalette(const QImage& image, std::unordered_map<QRgb, std::uint8_t>& indexOf,
+                 std::vector<QRgb>& palette) {
+    QRgb last = 0;
+    bool haveLast = false;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb colour = line[x] | 0xff000000u;
+            if (haveLast && colour == last) continue;
+            last = colour;
+            haveLast = true;
+            if (indexOf.count(colour) != 0) continue;
+            if (palette.size() == kMaxPaletteColours) return false;
+            indexOf.emplace(colour, static_cast<std::uint8_t>(palette.size()));
+            palette.push_back(colour);
+        }
+    }
+    return true;
+}
+
+// One row as PNG stores it: filter byte 0 (none), then palette indices or
+// red, green and blue.
+void EncodeRow(const QRgb* line, int width, const std::unordered_map<QRgb, std::uint8_t>* indexOf,
+               std::vector<std::uint8_t>& row) {
+    row.clear();
+    row.push_back(0);
+    if (indexOf != nullptr) {
+        QRgb last = line[0] | 0xff000000u;
+        std::uint8_t index = indexOf->at(last);
+        for (int x = 0; x < width; ++x) {
+            const QRgb colour = line[x] | 0xff000000u;
+            if (colour != last) {
+                last = colour;
+                index = indexOf->at(colour);
+            }
+            row.push_back(index);
+        }
+        return;
+    }
+    for (int x = 0; x < width; ++x) {
+        row.insert(row.end(), {static_cast<std::uint8_t>(qRed(line[x])),
+                               static_cast<std::uint8_t>(qGreen(line[x])),
+                               static_cast<std::uint8_t>(qBlue(line[x]))});
+    }
+}
+
+// Compresses the rows into IDAT chunks as the output fills.
+bool WriteImageData(const QImage& image, const std::unordered_map<QRgb, std::uint8_t>* indexOf,
+                    QIODevice& out) {
+    z_stream stream{};
+    if (deflateInit(&stream, kCompressionLevel) != Z_OK) return false;
+    std::vector<std::uint8_t> row;
+    std::vector<std::uint8_t> packed(kChunkBytes);
+    bool ok = true;
+    auto pump = [&](int flush) {
+        do {
+            stream.next_out = packed.data();
+            stream.avail_out = static_cast<uInt>(packed.size());
+            deflate(&stream, flush);
+            const std::size_t produced = packed.size() - stream.avail_out;
+            if (produced > 0) ok = ok && WriteChunk(out, "IDAT", packed.data(), produced);
+        } while (stream.avail_out == 0);
+    };
+    for (int y = 0; y < image.height() && ok; ++y) {
+        EncodeRow(reinterpret_cast<const QRgb*>(image.constScanLine(y)), image.width(), indexOf, row);
+        stream.next_in = row.data();
+        stream.avail_in = static_cast<uInt>(row.size());
+        pump(Z_NO_FLUSH);
+    }
+    pump(Z_FINISH);
+    deflateEnd(&stream);
+    return ok;
+}
+
+}  // namespace
+
+bool WritePng(const QImage& source, QIODevice& out) {
+    const QImage image = source.format() == QImage::Format_RGB32 || source.format() == QImage::Format_ARGB32
+                             ? source
+                             : source.convertToFormat(QImage::Format_RGB32);
+    if (image.isNull()) return false;
+    std::unordered_map<QRgb, std::uint8_t> indexOf;
+    std::vector<QRgb> palette;
+    const bool indexed = FindPalette(image, indexOf, palette);
+
+    static constexpr std::array<char, 8> kSignature = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
+    if (out.write(kSignature.data(), kSignature.size()) != kSignature.size()) return false;
+    std::vector<std::uint8_t> header;
+    AppendBigEndian(header, static_cast<std::uint32_t>(image.width()));
+    AppendBigEndian(header, static_cast<std::uint32_t>(image.height()));
+    // 8 bits, palette (3) or true colour (2), deflate, no filter, not interlaced.
+    header.insert(header.end(), {8, static_cast<std::uint8_t>(indexed ? 3 : 2), 0, 0, 0});
+    if (!WriteChunk(out, "IHDR", header.data(), header.size())) return false;
+    if (indexed) {
+        std::vector<std::uint8_t> colours;
+        for (QRgb colour : palette) {
+            colours.insert(colours.end(), {static_cast<std::uint8_t>(qRed(colour)),
+                                           static_cast<std::uint8_t>(qGreen(colour)),
+                                           static_cast<std::uint8_t>(qBlue(colour))});
+        }
+        if (!WriteChunk(out, "PLTE", colours.data(), colours.size())) return false;
+    }
+    return WriteImageData(image, indexed ? &indexOf : nullptr, out) &&
+           WriteChunk(out, "IEND", nullptr, 0);
+}
