@@ -6,6 +6,9 @@ namespace {
 
 constexpr std::size_t kBlockItems = 4096;
 constexpr std::size_t kBlocksAhead = 8;
+// Quarters of every block's points that the worker maps itself; drawing
+// costs the other thread about as much as mapping the rest.
+constexpr std::size_t kWorkerShareOutOf4 = 3;
 
 bool IsVisible(const MapSettings& settings, char codeLetter) {
     switch (codeLetter) {
@@ -52,12 +55,12 @@ std::unique_ptr<RecordStream::Block> RecordStream::TakeFreeBlock() {
 }
 
 void RecordStream::Publish(std::unique_ptr<Block> block) {
-    // The worker maps the first half of the block's points itself.
+    // The worker maps the first points of the block itself.
     std::size_t points = 0;
     for (const Item& item : *block) points += item.kind == Kind::RawPoint;
     std::size_t mapped = 0;
     for (Item& item : *block) {
-        if (item.kind != Kind::RawPoint || 2 * mapped >= points) continue;
+        if (item.kind != Kind::RawPoint || kWorkerShareOutOf4 * points <= 4 * mapped) continue;
         int x, y;
         m_mapper.Map(item.a, item.b, x, y);
         item = Item{Kind::DevicePoint, 0, 0, static_cast<double>(x), static_cast<double>(y)};

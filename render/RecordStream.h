@@ -14,9 +14,9 @@ class CVectorReader;
 
 // Reads the vector file on a worker thread ahead of the drawing pass: the
 // records the settings show, with their points, and the end or the read
-// failure exactly where the reader meets it. The worker maps half of every
-// block of points to device points and leaves the other half to the
-// drawing thread, so that both cores read, map and draw at once. Memory
+// failure exactly where the reader meets it. The worker maps most of every
+// block of points to device points and leaves the rest to the drawing
+// thread, so that both cores read, map and draw at once. Memory
 // stays within a few blocks, whatever the size of the file.
 class RecordStream {
 public:
