@@ -21,12 +21,10 @@ mkdir -p build-release/vec
 printf 'Greenwich\r\n51:28.667N\r\n0:00.089W\r\n20000\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n0\r\n' > "$work/world.loc"
 size=1778x1778  # 15 cm at 300 dpi
 
+# Wall seconds of one command, by the shell's own clock (no helper process).
 seconds() {
-    local start end
-    start=$(date +%s.%N)
-    "$@" >/dev/null 2>&1
-    end=$(date +%s.%N)
-    echo "$end - $start" | bc
+    local TIMEFORMAT=%R
+    { time "$@" >/dev/null 2>&1; } 2>&1
 }
 median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
 

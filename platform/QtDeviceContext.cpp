@@ -24,9 +24,11 @@ QColor ToQColor(COLORREF colour) {
 
 QPen MakePen(int width, COLORREF colour) {
     // Width 0 is Qt's cosmetic pen: one device pixel on every device.
+    // Round joins on a pen two pixels wide differ from bevelled ones by no
+    // more than a pixel, and cost a curve at every vertex of a coastline.
     QPen pen(ToQColor(colour), std::max(width, 0));
-    pen.setCapStyle(Qt::RoundCap);
-    pen.setJoinStyle(Qt::RoundJoin);
+    pen.setCapStyle(Qt::SquareCap);
+    pen.setJoinStyle(Qt::BevelJoin);
     return pen;
 }
 
@@ -71,6 +73,7 @@ QtDeviceContext::QtDeviceContext(QPainter& painter, const Facts& facts)
     m_systemFont.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
     m_systemFont.setPixelSize(kSystemFontPixels);
     m_pens.emplace(kStockPen, MakePen(0, RGB(0, 0, 0)));
+    m_penColours.emplace(kStockPen, RGB(0, 0, 0));
     m_painter.setPen(m_pens.at(kStockPen));
     m_painter.setBrush(Qt::NoBrush);
     m_painter.setRenderHint(QPainter::Antialiasing, false);
@@ -113,6 +116,7 @@ HGDIOBJ QtDeviceContext::CreatePointFont(int pointSizeTenths, const std::string&
 HGDIOBJ QtDeviceContext::CreatePen(int width, COLORREF colour) {
     const HGDIOBJ handle = m_nextObject++;
     m_pens.emplace(handle, MakePen(width, colour));
+    m_penColours.emplace(handle, colour);
     return handle;
 }
 
@@ -120,6 +124,7 @@ HGDIOBJ QtDeviceContext::SelectObject(HGDIOBJ object) {
     if (auto pen = m_pens.find(object); pen != m_pens.end()) {
         FlushPending();
         m_painter.setPen(pen->second);
+        m_penColour = m_penColours.at(object);
         return std::exchange(m_selectedPen, object);
     }
     if (m_fonts.count(object) != 0 || object == kSystemFont) {
@@ -132,6 +137,7 @@ void QtDeviceContext::SelectStockObject(StockObject) { m_selectedFont = kSystemF
 
 bool QtDeviceContext::DeleteObject(HGDIOBJ object) {
     if (object == m_selectedPen || object == m_selectedFont || object < kFirstObject) return false;
+    m_penColours.erase(object);
     return m_pens.erase(object) + m_fonts.erase(object) != 0;
 }
 
@@ -206,10 +212,9 @@ void QtDeviceContext::DrawPixels(const QPolygon& points, const QColor& colour) {
 void QtDeviceContext::SetPixel(int x, int y, COLORREF colour) {
     const QPoint point(x, y);
     if (!m_guard.contains(point)) return;
-    const QColor qcolour = ToQColor(colour);
-    if (qcolour != m_painter.pen().color()) {
+    if (colour != m_penColour) {
         FlushPending();
-        DrawPixels(QPolygon({point}), qcolour);
+        DrawPixels(QPolygon({point}), ToQColor(colour));
         return;
     }
     // Pixels in the pen's colour wait with the lines: the two make the same
@@ -219,7 +224,8 @@ void QtDeviceContext::SetPixel(int x, int y, COLORREF colour) {
 
 void QtDeviceContext::Arc(int left, int top, int right, int bottom, int, int, int, int) {
     FlushPending();
-    const QRectF box = QRectF(QPointF(left, top), QPointF(right, bottom)).normalized();
+    // The box's right and bottom are outside it, as QRect's width counts.
+    const QRect box = QRect(QPoint(left, top), QPoint(right, bottom)).normalized().adjusted(0, 0, -1, -1);
     m_painter.drawEllipse(box);
 }
 

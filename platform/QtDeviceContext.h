@@ -60,6 +60,8 @@ private:
     QFont m_systemFont;
     std::unordered_map<HGDIOBJ, QFont> m_fonts;
     std::unordered_map<HGDIOBJ, QPen> m_pens;
+    std::unordered_map<HGDIOBJ, COLORREF> m_penColours;
+    COLORREF m_penColour = RGB(0, 0, 0);  // of the selected pen
     HGDIOBJ m_nextObject;
     HGDIOBJ m_selectedPen;
     HGDIOBJ m_selectedFont;

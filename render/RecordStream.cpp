@@ -6,9 +6,9 @@ namespace {
 
 constexpr std::size_t kBlockItems = 4096;
 constexpr std::size_t kBlocksAhead = 8;
-// Quarters of every block's points that the worker maps itself; drawing
-// costs the other thread about as much as mapping the rest.
-constexpr std::size_t kWorkerShareOutOf4 = 3;
+// The worker maps every point of a block while the drawing thread has
+// blocks waiting, and half of them when it has none, so that neither
+// thread waits long for the other.
 
 bool IsVisible(const MapSettings& settings, char codeLetter) {
     switch (codeLetter) {
@@ -55,12 +55,17 @@ std::unique_ptr<RecordStream::Block> RecordStream::TakeFreeBlock() {
 }
 
 void RecordStream::Publish(std::unique_ptr<Block> block) {
-    // The worker maps the first points of the block itself.
+    bool drawingThreadIdle;
+    {
+        std::lock_guard lock(m_mutex);
+        drawingThreadIdle = m_ready.empty();
+    }
     std::size_t points = 0;
     for (const Item& item : *block) points += item.kind == Kind::RawPoint;
+    const std::size_t share = drawingThreadIdle ? points / 2 : points;
     std::size_t mapped = 0;
     for (Item& item : *block) {
-        if (item.kind != Kind::RawPoint || kWorkerShareOutOf4 * points <= 4 * mapped) continue;
+        if (item.kind != Kind::RawPoint || mapped >= share) continue;
         int x, y;
         m_mapper.Map(item.a, item.b, x, y);
         item = Item{Kind::DevicePoint, 0, 0, static_cast<double>(x), static_cast<double>(y)};
