@@ -152,15 +152,17 @@ bool CVectorReader::ReadDecimal(double& value) {
     if (*p == '+' || *p == '-') ++p;
     const char* const mantissa = p;
 
+    // The digits are gathered into an integer while they are scanned; it is
+    // used only when there are few enough of them to be exact.
+    std::uint64_t digits = 0;
     const char* const integerDigits = p;
-    while (p != end && IsDigit(*p)) ++p;
-    const char* const integerEnd = p;
+    for (; p != end && IsDigit(*p); ++p) digits = digits * 10 + static_cast<unsigned>(*p - '0');
+    const auto integerCount = p - integerDigits;
     const char* fractionDigits = p;
     if (p != end && *p == '.') {
         fractionDigits = ++p;
-        while (p != end && IsDigit(*p)) ++p;
+        for (; p != end && IsDigit(*p); ++p) digits = digits * 10 + static_cast<unsigned>(*p - '0');
     }
-    const auto integerCount = integerEnd - integerDigits;
     const auto fractionCount = p - fractionDigits;
     const bool seenDigit = integerCount + fractionCount > 0;
     bool plain = true;  // no exponent
@@ -179,9 +181,6 @@ bool CVectorReader::ReadDecimal(double& value) {
     // Up to 15 digits are an exact double, and so is 10^n up to n = 22: one
     // division rounds once, to the correctly rounded value from_chars gives.
     if (plain && integerCount + fractionCount <= 15) {
-        std::int64_t digits = 0;
-        for (const char* d = integerDigits; d != integerEnd; ++d) digits = digits * 10 + (*d - '0');
-        for (const char* d = fractionDigits; d != p; ++d) digits = digits * 10 + (*d - '0');
         value = static_cast<double>(digits) / kPowersOfTen[fractionCount];
     } else {
         const auto error = std::from_chars(mantissa, p, value, std::chars_format::general).ec;
