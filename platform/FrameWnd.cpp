@@ -113,10 +113,13 @@ void CFrameWnd::SetView(CView* view, CDocument* document) {
     setCentralWidget(view);
 }
 
+std::array<CCmdTarget*, 4> CFrameWnd::RoutingOrder() {
+    return {m_view, m_document, this, AfxGetApp()};
+}
+
 bool CFrameWnd::IsCommandEnabled(UINT command) {
     bool enabled = true;
-    CCmdTarget* targets[] = {m_view, m_document, this, AfxGetApp()};
-    for (CCmdTarget* target : targets) {
+    for (CCmdTarget* target : RoutingOrder()) {
         if (target != nullptr && target->OnCmdMsg(command, false, enabled)) return enabled;
     }
     return true;  // unhandled commands are enabled and do nothing
@@ -129,8 +132,7 @@ void CFrameWnd::RouteCommand(UINT command) {
         return;
     }
     bool enabled = true;
-    CCmdTarget* targets[] = {m_view, m_document, this, AfxGetApp()};
-    for (CCmdTarget* target : targets) {
+    for (CCmdTarget* target : RoutingOrder()) {
         if (target != nullptr && target->OnCmdMsg(command, true, enabled)) return;
     }
 }

@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <array>
 
 #include "platform/CmdTarget.h"
 
@@ -59,6 +60,8 @@ private:
     void BuildAccelerators(UINT resourceId);
     void AddMenuItems(QMenu* menu, const std::vector<struct MenuItem>& items);
     void LeaveHelpMode();
+    // View, document, frame, application: the order commands are offered in.
+    std::array<CCmdTarget*, 4> RoutingOrder();
     UINT HighlightedCommand() const;
 
     CView* m_view = nullptr;

@@ -100,7 +100,7 @@ void ReleaseFonts(CDC& dc, const PassTools& tools) {
 
 int SelectedLineHeight(CDC& dc) {
     TEXTMETRIC metrics;
-    if (dc.GetTextMetrics(metrics) != 1) return 10;
+    if (dc.GetTextMetrics(metrics) != 1) return kFallbackLineHeight;
     return metrics.tmHeight + metrics.tmExternalLeading;
 }
 
@@ -124,7 +124,8 @@ int DrawMap(CDC& dc, const MapSettings& settings, MapFrame& frame, const std::st
     dc.SelectObject(tools.normalFont);
     TEXTMETRIC metrics;
     const bool measured = dc.GetTextMetrics(metrics) == 1;
-    tools.normalLineHeight = measured ? metrics.tmHeight + metrics.tmExternalLeading : 10;
+    tools.normalLineHeight =
+        measured ? metrics.tmHeight + metrics.tmExternalLeading : kFallbackLineHeight;
     const int aveCharWidth = measured ? metrics.tmAveCharWidth : kFallbackAveCharWidth;
     const bool variablePitch = !measured || (metrics.tmPitchAndFamily & kVariablePitchBit) != 0;
     tools.labelUnit = static_cast<int>((variablePitch ? 3 : 2) * aveCharWidth * kLabelWidthFactor);

@@ -24,6 +24,9 @@ constexpr COLORREF kGreen = RGB(0, 255, 0);
 constexpr COLORREF kBlue = RGB(0, 0, 255);
 constexpr COLORREF kDarkRed = RGB(64, 0, 0);
 
-// Line height of the selected font: its height and external leading, or 10
-// when the device cannot give its metrics.
+// Line height of a font whose metrics the device cannot give.
+constexpr int kFallbackLineHeight = 10;
+
+// Line height of the selected font: its height and external leading, or
+// kFallbackLineHeight.
 int SelectedLineHeight(CDC& dc);
