@@ -52,12 +52,19 @@ bool FindPalette(const QImage& image, std::unordered_map<QRgb, std::uint8_t>& in
     return true;
 }
 
-// One row as PNG stores it: filter byte 0 (none), then palette indices or
-// red, green and blue.
+// One row as PNG stores it: filter byte 0 (none), then palette indices
+// (one bit each for two colours, else a byte) or red, green and blue.
 void EncodeRow(const QRgb* line, int width, const std::unordered_map<QRgb, std::uint8_t>* indexOf,
-               std::vector<std::uint8_t>& row) {
+               bool oneBit, std::vector<std::uint8_t>& row) {
     row.clear();
     row.push_back(0);
+    if (oneBit) {
+        for (int x = 0; x < width; ++x) {
+            if (x % 8 == 0) row.push_back(0);
+            if (indexOf->at(line[x] | 0xff000000u) != 0) row.back() |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+        }
+        return;
+    }
     if (indexOf != nullptr) {
         QRgb last = line[0] | 0xff000000u;
         std::uint8_t index = indexOf->at(last);
@@ -80,7 +87,7 @@ void EncodeRow(const QRgb* line, int width, const std::unordered_map<QRgb, std::
 
 // Compresses the rows into IDAT chunks as the output fills.
 bool WriteImageData(const QImage& image, const std::unordered_map<QRgb, std::uint8_t>* indexOf,
-                    QIODevice& out) {
+                    bool oneBit, QIODevice& out) {
     z_stream stream{};
     if (deflateInit(&stream, kCompressionLevel) != Z_OK) return false;
     std::vector<std::uint8_t> row;
@@ -96,7 +103,8 @@ bool WriteImageData(const QImage& image, const std::unordered_map<QRgb, std::uin
         } while (stream.avail_out == 0);
     };
     for (int y = 0; y < image.height() && ok; ++y) {
-        EncodeRow(reinterpret_cast<const QRgb*>(image.constScanLine(y)), image.width(), indexOf, row);
+        EncodeRow(reinterpret_cast<const QRgb*>(image.constScanLine(y)), image.width(), indexOf,
+                  oneBit, row);
         stream.next_in = row.data();
         stream.avail_in = static_cast<uInt>(row.size());
         pump(Z_NO_FLUSH);
@@ -116,14 +124,16 @@ bool WritePng(const QImage& source, QIODevice& out) {
     std::unordered_map<QRgb, std::uint8_t> indexOf;
     std::vector<QRgb> palette;
     const bool indexed = FindPalette(image, indexOf, palette);
+    const bool oneBit = indexed && palette.size() <= 2;  // a black-and-white device's picture
 
     static constexpr std::array<char, 8> kSignature = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
     if (out.write(kSignature.data(), kSignature.size()) != kSignature.size()) return false;
     std::vector<std::uint8_t> header;
     AppendBigEndian(header, static_cast<std::uint32_t>(image.width()));
     AppendBigEndian(header, static_cast<std::uint32_t>(image.height()));
-    // 8 bits, palette (3) or true colour (2), deflate, no filter, not interlaced.
-    header.insert(header.end(), {8, static_cast<std::uint8_t>(indexed ? 3 : 2), 0, 0, 0});
+    // Bit depth, palette (3) or true colour (2), deflate, no filter, not interlaced.
+    header.insert(header.end(), {static_cast<std::uint8_t>(oneBit ? 1 : 8),
+                                 static_cast<std::uint8_t>(indexed ? 3 : 2), 0, 0, 0});
     if (!WriteChunk(out, "IHDR", header.data(), header.size())) return false;
     if (indexed) {
         std::vector<std::uint8_t> colours;
@@ -134,6 +144,6 @@ bool WritePng(const QImage& source, QIODevice& out) {
         }
         if (!WriteChunk(out, "PLTE", colours.data(), colours.size())) return false;
     }
-    return WriteImageData(image, indexed ? &indexOf : nullptr, out) &&
+    return WriteImageData(image, indexed ? &indexOf : nullptr, oneBit, out) &&
            WriteChunk(out, "IEND", nullptr, 0);
 }

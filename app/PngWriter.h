@@ -4,8 +4,9 @@ class QImage;
 class QIODevice;
 
 // Writes `image` as a PNG quickly: rows unfiltered and compressed at zlib's
-// fastest level, with an 8-bit palette when the image holds at most 256
-// colours (as a map without smoothed text does), else in true colour.
+// fastest level, with a palette when the image holds at most 256 colours
+// (one bit a pixel for two colours, as a black-and-white device's picture),
+// else in true colour.
 // Several times quicker than Qt's writer, whose adaptive row filters cost
 // more than the drawing of a map. False when the device fails.
 bool WritePng(const QImage& image, QIODevice& out);

@@ -192,7 +192,11 @@ TEST(PngWriter, WritesWhatItIsGiven) {
         many.setPixel(x, 0, qRgb(x % 256, x / 256, 7));
         many.setPixel(x, 1, qRgb(1, 2, x % 256));
     }
-    for (const QImage& image : {few, many}) {
+    QImage twoColours = WhiteImage(13, 3);
+    twoColours.setPixel(0, 0, qRgb(0, 0, 0));
+    twoColours.setPixel(12, 2, qRgb(0, 0, 0));
+    twoColours.setPixel(8, 1, qRgb(0, 0, 0));
+    for (const QImage& image : {few, many, twoColours}) {
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
         ASSERT_TRUE(WritePng(image, buffer));
