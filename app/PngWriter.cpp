@@ -89,7 +89,9 @@ void EncodeRow(const QRgb* line, int width, const std::unordered_map<QRgb, std::
 bool WriteImageData(const QImage& image, const std::unordered_map<QRgb, std::uint8_t>* indexOf,
                     bool oneBit, QIODevice& out) {
     z_stream stream{};
-    if (deflateInit(&stream, kCompressionLevel) != Z_OK) return false;
+    // Run-length matches suit a map, long runs of one colour: the file comes
+    // out smaller than at level 1 with default matching, in the same time.
+    if (deflateInit2(&stream, kCompressionLevel, Z_DEFLATED, 15, 8, Z_RLE) != Z_OK) return false;
     std::vector<std::uint8_t> row;
     std::vector<std::uint8_t> packed(kChunkBytes);
     bool ok = true;
