@@ -16,6 +16,7 @@ Needs the Debian packages gmt and gmt-gshhg-low (tools/setup.sh data).
 import argparse
 import math
 import subprocess
+import tempfile
 import sys
 from collections import defaultdict
 
@@ -28,7 +29,10 @@ DECIMALS = 5
 def gmt_segments(resolution, option):
     """The polylines of one `gmt coast` dump by GSHHG level, as lists of (lon, lat)."""
     command = ["gmt", "coast", "-R-180/180/-90/90", "-D" + resolution, option, "-M"]
-    output = subprocess.run(command, check=True, capture_output=True, text=True).stdout
+    # GMT leaves a gmt.history file in its working folder: give it a scratch one.
+    with tempfile.TemporaryDirectory() as scratch:
+        output = subprocess.run(command, check=True, capture_output=True, text=True,
+                                cwd=scratch).stdout
     by_level, current, level = defaultdict(list), [], 1
 
     def finish():
