@@ -17,14 +17,17 @@ bool CKartolaView::PreCreateWindow(CREATESTRUCT& cs) {
 
 void CKartolaView::OnDraw(CDC* pDC) { DrawMap(pDC); }
 
-int CKartolaView::DrawMap(CDC* pDC) {
-    // world.vec of the current folder, else the world data shipped with us.
-    return ::DrawMap(*pDC, m_settings, m_frame,
-                     FindDataFile(QStringLiteral("world.vec")).toStdString());
-}
+namespace {
+
+// world.vec of the current folder, else the world data shipped with us.
+std::string VectorFilePath() { return FindDataFile(QStringLiteral("world.vec")).toStdString(); }
+
+}  // namespace
+
+int CKartolaView::DrawMap(CDC* pDC) { return ::DrawMap(*pDC, m_settings, m_frame, VectorFilePath()); }
 
 std::function<void(CDC*)> CKartolaView::PrepareScreenPass() {
-    const std::string vectorPath = FindDataFile(QStringLiteral("world.vec")).toStdString();
+    const std::string vectorPath = VectorFilePath();
     QPointer<CKartolaView> view(this);
     return [settings = m_settings, vectorPath, view](CDC* dc) {
         MapFrame frame;

@@ -132,8 +132,6 @@ void CDialog::accept() {
     if (UpdateData(true)) QDialog::accept();
 }
 
-bool CDialog::OnCmdMsg(UINT, bool, bool&) { return false; }
-
 void CDialog::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_F1) {
         AfxGetApp()->WinHelp(HID_BASE_RESOURCE + m_templateId);

@@ -4,7 +4,7 @@
 #include <QString>
 #include <map>
 
-#include "platform/CmdTarget.h"
+#include "platform/Resources.h"
 
 class QAbstractButton;
 class QButtonGroup;
@@ -22,7 +22,7 @@ struct CDataExchange {
 // A modal dialog built from a dialog template: controls placed in dialog
 // units, converted with the base units of the template's font, so that the
 // layout keeps the template's proportions. F1 shows the dialog's help.
-class CDialog : public QDialog, public CCmdTarget {
+class CDialog : public QDialog {
     Q_OBJECT
 public:
     explicit CDialog(UINT templateId, QWidget* parent = nullptr);
@@ -36,8 +36,6 @@ public:
 
     QWidget* GetDlgItem(int id) const;
     UINT TemplateId() const { return m_templateId; }
-
-    bool OnCmdMsg(UINT command, bool run, bool& enabled) override;
 
     void accept() override;
 

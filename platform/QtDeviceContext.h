@@ -47,9 +47,6 @@ public:
     int ShowCursor(bool show) override;
     int PeekLeftButtonDown() override;
 
-protected:
-    QPainter& painter() { return m_painter; }
-
 private:
     const QFont& CurrentFont() const;
     void FlushPending();
