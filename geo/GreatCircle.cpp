@@ -16,8 +16,6 @@ double GuardedCot(double x) {
     return 1 / t;
 }
 
-double Radians(double degrees) { return degrees * kPi / 180; }
-
 // The initial course by the usual two-argument formula, for the one case the
 // right-triangle construction cannot resolve.
 double TrueCourseDeg(double phiHome, double phiPoint, double deltaHomeMinusPoint) {
@@ -30,6 +28,16 @@ double TrueCourseDeg(double phiHome, double phiPoint, double deltaHomeMinusPoint
 }
 
 }  // namespace
+
+double WestOfHome(double lambdaHome, double lambdaPoint) {
+    double delta = lambdaHome - lambdaPoint;
+    if (delta >= kPi) {
+        delta -= kTwoPi;
+    } else if (delta < -kPi) {
+        delta += kTwoPi;
+    }
+    return delta;
+}
 
 void GreatCircle(double homeLatDeg, double homeLonDeg, double pointLatDeg, double pointLonDeg,
                  double& dBearing, double& dMiles) {
@@ -49,14 +57,7 @@ void CourseFromHome::To(double pointLatDeg, double pointLonDeg, double& dBearing
     const double phiPoint = Radians(pointLatDeg);
     const double lambdaPoint = Radians(pointLonDeg);
 
-    // Positive when the point lies west of home; one wrap brings longitudes
-    // within +/-180 degrees into [-pi, pi).
-    double delta = lambdaHome - lambdaPoint;
-    if (delta >= kPi) {
-        delta -= kTwoPi;
-    } else if (delta < -kPi) {
-        delta += kTwoPi;
-    }
+    const double delta = WestOfHome(lambdaHome, lambdaPoint);
 
     // A: arc from the pole to the foot of the perpendicular from the point
     // onto the home meridian; v: cotangent of the course angle at home.
@@ -71,9 +72,13 @@ void CourseFromHome::To(double pointLatDeg, double pointLonDeg, double& dBearing
     if (delta < 0) courseAngle += kPi;
     dBearing = 360 - courseAngle * 180 / kPi;
 
-    // cos(delta) only a rounding remainder: the longitudes differ by 90
-    // degrees, and the guard above replaced a finite quotient.
-    if (guarded && std::fabs(cosDelta) < kGuard) dBearing = TrueCourseDeg(phiHome, phiPoint, delta);
+    // The guard above replaced a finite quotient. On a pole the construction's
+    // 0 or 180 is right; anywhere else cos(delta) was only a rounding
+    // remainder, the longitudes differing by 90 degrees to within rounding.
+    if (guarded) {
+        const bool onPole = std::fabs(std::cos(phiPoint)) < kGuard;
+        if (!onPole || std::fabs(cosDelta) < kGuard) dBearing = TrueCourseDeg(phiHome, phiPoint, delta);
+    }
 
     const double z = m_sinPhiHome * std::sin(phiPoint) + m_cosPhiHome * std::cos(phiPoint) * cosDelta;
     const double q = 1 - z * z;

@@ -12,9 +12,9 @@
 //
 // The course is built from two right spherical triangles with one-argument
 // tangents and every vanishing divisor guarded (1e-15, replaced by a signed
-// 1e15). Where the longitudes differ by exactly 90 degrees (say (40, -75) to
-// (40, 15)) that construction collapses to 0 or 180; there the true initial
-// course (57.27 for that pair) is given instead.
+// 1e15). Where the longitudes differ by 90 degrees to within rounding (say
+// (40, -75) to (40, 15)) that construction collapses to 0 or 180; there the
+// true initial course (57.27 for that pair) is given instead.
 //
 // Finite inputs always give finite results.
 void GreatCircle(double homeLatDeg, double homeLonDeg, double pointLatDeg, double pointLonDeg,
@@ -42,3 +42,9 @@ constexpr double kNauticalMilesPerDegree = 60;
 constexpr double kStatuteMilesPerNauticalMile = 1.1508;
 constexpr double kStatuteMilesPerDegree = 69.048;
 constexpr double kKmPerStatuteMile = 1.609344;
+
+constexpr double Radians(double degrees) { return degrees * kPi / 180; }
+
+// Longitude difference in radians, positive when the point lies west of
+// home; one wrap brings longitudes within +/-180 degrees into [-pi, pi).
+double WestOfHome(double lambdaHome, double lambdaPoint);

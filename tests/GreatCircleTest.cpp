@@ -49,7 +49,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Longitudes 90 degrees apart: the true course, not the collapsed 0.
         CourseCase{"QuarterEastGivesTrueCourse", 40, -75, 40, 15, 57.2676, 4529.2383},
         CourseCase{"QuarterWestGivesTrueCourse", 40, 15, 40, -75, 302.7324, 4529.2383},
-        CourseCase{"QuarterEastSouthernPoint", 40, -75, -40, 15, 122.7324, 7899.4017}),
+        CourseCase{"QuarterEastSouthernPoint", 40, -75, -40, 15, 122.7324, 7899.4017},
+        // cos(delta) about 1e-15 and a point well north: still the collapse.
+        CourseCase{"QuarterWithinRoundingHighHome", 88.9, 10, 46.480854639827491,
+                   100.00000000000006, 88.8418, 3005.6776}),
     [](const testing::TestParamInfo<CourseCase>& info) { return std::string(info.param.name); });
 
 TEST(GreatCircle, NorthPoleHasBearingZeroOr360) {
