@@ -1,24 +1,27 @@
 #pragma once
 
 #include "geo/GreatCircle.h"
+#include "geo/GreatCircleShortcut.h"
 #include "geo/MapFrame.h"
 #include "settings/MapSettings.h"
 
 // Maps a vector point to its device point on the pass's map: the plate
 // transform, or the course and distance from home and the great-circle
-// transform.
+// transform, taking the shortcut to the same device point where it can.
 class PointMapper {
 public:
     PointMapper(const MapSettings& settings, const MapFrame& frame)
         : m_frame(frame),
           m_plate(settings.m_nMapType == MAPTYPE_MERCATOR),
-          m_course(frame.m_dHomeLat, frame.m_dHomeLon) {}
+          m_course(frame.m_dHomeLat, frame.m_dHomeLon),
+          m_shortcut(frame) {}
 
     void Map(double longitude, double latitude, int& x, int& y) const {
         if (m_plate) {
             m_frame.ProjectPlate(longitude, latitude, x, y);
             return;
         }
+        if (m_shortcut.Project(latitude, longitude, x, y)) return;
         double bearing;
         double miles;
         m_course.To(latitude, longitude, bearing, miles);
@@ -29,4 +32,5 @@ private:
     const MapFrame& m_frame;
     bool m_plate;
     CourseFromHome m_course;
+    GreatCircleShortcut m_shortcut;
 };
