@@ -8,7 +8,7 @@
 // Maps a vector point to its device point on the pass's map: the plate
 // transform, or the course and distance from home and the great-circle
 // transform, taking the shortcut to the same device point where it can.
-class PointMapper {
+class alignas(64) PointMapper {
 public:
     PointMapper(const MapSettings& settings, const MapFrame& frame)
         : m_frame(frame),
@@ -29,7 +29,7 @@ public:
     }
 
 private:
-    const MapFrame& m_frame;
+    MapFrame m_frame;
     bool m_plate;
     CourseFromHome m_course;
     GreatCircleShortcut m_shortcut;

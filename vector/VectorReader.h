@@ -23,7 +23,7 @@
 // ends exactly at the end of the data fails its header; a latitude that does
 // so is still read. The file is read in large blocks: memory does not grow
 // with the file, and no read allocates.
-class CVectorReader {
+class alignas(64) CVectorReader {
 public:
     CVectorReader();
     ~CVectorReader();
