@@ -1,5 +1,7 @@
 #include "app/PngWriter.h"
 
+#include "app/RunDeflater.h"
+
 #include <zlib.h>
 
 #include <QIODevice>
@@ -12,7 +14,6 @@
 namespace {
 
 constexpr std::size_t kMaxPaletteColours = 256;
-constexpr int kCompressionLevel = 1;
 constexpr std::size_t kChunkBytes = 256 * 1024;
 
 void AppendBigEndian(std::vector<std::uint8_t>& out, std::uint32_t value) {
@@ -78,42 +79,32 @@ void EncodeRow(const QRgb* line, int width, const std::unordered_map<QRgb, std::
         }
         return;
     }
-    for (int x = 0; x < width; ++x) {
-        row.insert(row.end(), {static_cast<std::uint8_t>(qRed(line[x])),
-                               static_cast<std::uint8_t>(qGreen(line[x])),
-                               static_cast<std::uint8_t>(qBlue(line[x]))});
+    row.resize(1 + 3 * static_cast<std::size_t>(width));
+    std::uint8_t* rgb = row.data() + 1;
+    for (int x = 0; x < width; ++x, rgb += 3) {
+        rgb[0] = static_cast<std::uint8_t>(qRed(line[x]));
+        rgb[1] = static_cast<std::uint8_t>(qGreen(line[x]));
+        rgb[2] = static_cast<std::uint8_t>(qBlue(line[x]));
     }
 }
 
 // Compresses the rows into IDAT chunks as the output fills.
 bool WriteImageData(const QImage& image, const std::unordered_map<QRgb, std::uint8_t>* indexOf,
                     bool oneBit, QIODevice& out) {
-    z_stream stream{};
-    // Run-length matches suit a map, long runs of one colour: the file comes
-    // out smaller than at level 1 with default matching, in the same time.
-    if (deflateInit2(&stream, kCompressionLevel, Z_DEFLATED, 15, 8, Z_RLE) != Z_OK) return false;
+    RunDeflater deflater;
+    std::vector<std::uint8_t>& packed = deflater.Output();
     std::vector<std::uint8_t> row;
-    std::vector<std::uint8_t> packed(kChunkBytes);
-    bool ok = true;
-    auto pump = [&](int flush) {
-        do {
-            stream.next_out = packed.data();
-            stream.avail_out = static_cast<uInt>(packed.size());
-            deflate(&stream, flush);
-            const std::size_t produced = packed.size() - stream.avail_out;
-            if (produced > 0) ok = ok && WriteChunk(out, "IDAT", packed.data(), produced);
-        } while (stream.avail_out == 0);
-    };
-    for (int y = 0; y < image.height() && ok; ++y) {
+    for (int y = 0; y < image.height(); ++y) {
         EncodeRow(reinterpret_cast<const QRgb*>(image.constScanLine(y)), image.width(), indexOf,
                   oneBit, row);
-        stream.next_in = row.data();
-        stream.avail_in = static_cast<uInt>(row.size());
-        pump(Z_NO_FLUSH);
+        deflater.Add(row.data(), row.size());
+        if (packed.size() >= kChunkBytes) {
+            if (!WriteChunk(out, "IDAT", packed.data(), packed.size())) return false;
+            packed.clear();
+        }
     }
-    pump(Z_FINISH);
-    deflateEnd(&stream);
-    return ok;
+    deflater.Finish();
+    return WriteChunk(out, "IDAT", packed.data(), packed.size());
 }
 
 }  // namespace

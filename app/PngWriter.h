@@ -3,8 +3,8 @@
 class QImage;
 class QIODevice;
 
-// Writes `image` as a PNG quickly: rows unfiltered and compressed at zlib's
-// fastest level, with a palette when the image holds at most 256 colours
+// Writes `image` as a PNG quickly: rows unfiltered and compressed as runs
+// (RunDeflater), with a palette when the image holds at most 256 colours
 // (one bit a pixel for two colours, as a black-and-white device's picture),
 // else in true colour.
 // Several times quicker than Qt's writer, whose adaptive row filters cost

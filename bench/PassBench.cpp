@@ -3,11 +3,13 @@
 // of pixels. KARTOLA_BENCH_VEC names the vector file.
 #include <benchmark/benchmark.h>
 
+#include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <cstdlib>
 
+#include "app/PngWriter.h"
 #include "geo/MapFrame.h"
 #include "platform/QtDeviceContext.h"
 #include "render/MapPass.h"
@@ -37,6 +39,31 @@ void BM_PassIntoImage(benchmark::State& state) {
     state.SetLabel(vectorPath);
 }
 BENCHMARK(BM_PassIntoImage)->Arg(400)->Arg(1778)->Unit(benchmark::kMillisecond);
+
+// The map of the pass above written as a PNG file into memory.
+void BM_WritePng(benchmark::State& state) {
+    const int side = static_cast<int>(state.range(0));
+    QImage image(side, side, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        QtDeviceContext::Facts facts;
+        facts.horzRes = facts.vertRes = side;
+        facts.client = CRect{0, 0, side, side};
+        QtDeviceContext dc(painter, facts);
+        MapFrame frame;
+        DrawMap(dc, MapSettings(), frame, KARTOLA_WORLD_VEC);
+    }
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        WritePng(image, buffer);
+        bytes = buffer.size();
+    }
+    state.counters["file_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_WritePng)->Arg(400)->Arg(1778)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
