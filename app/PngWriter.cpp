@@ -8,6 +8,7 @@
 #include <QImage>
 #include <array>
 #include <cstdint>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -88,23 +89,49 @@ void EncodeRow(const QRgb* line, int width, const std::unordered_map<QRgb, std::
     }
 }
 
-// Compresses the rows into IDAT chunks as the output fills.
-bool WriteImageData(const QImage& image, const std::unordered_map<QRgb, std::uint8_t>* indexOf,
-                    bool oneBit, QIODevice& out) {
-    RunDeflater deflater;
-    std::vector<std::uint8_t>& packed = deflater.Output();
+using ColourIndex = std::unordered_map<QRgb, std::uint8_t>;
+
+// Compresses rows `first` to `end` (exclusive) into `deflater`, handing its
+// output to `drain` whenever a chunk's worth has gathered.
+template <typename Drain>
+bool CompressRows(const QImage& image, int first, int end, const ColourIndex* indexOf, bool oneBit,
+                  RunDeflater& deflater, Drain drain) {
     std::vector<std::uint8_t> row;
-    for (int y = 0; y < image.height(); ++y) {
+    for (int y = first; y < end; ++y) {
         EncodeRow(reinterpret_cast<const QRgb*>(image.constScanLine(y)), image.width(), indexOf,
                   oneBit, row);
         deflater.Add(row.data(), row.size());
-        if (packed.size() >= kChunkBytes) {
-            if (!WriteChunk(out, "IDAT", packed.data(), packed.size())) return false;
-            packed.clear();
-        }
+        if (deflater.Output().size() >= kChunkBytes && !drain(deflater.Output())) return false;
     }
     deflater.Finish();
-    return WriteChunk(out, "IDAT", packed.data(), packed.size());
+    return drain(deflater.Output());
+}
+
+// The zlib stream of the rows in IDAT chunks. The lower half of the image
+// is compressed on a second thread while the upper half is written.
+bool WriteImageData(const QImage& image, const ColourIndex* indexOf, bool oneBit, QIODevice& out) {
+    auto writeChunk = [&out](std::vector<std::uint8_t>& bytes) {
+        const bool written = WriteChunk(out, "IDAT", bytes.data(), bytes.size());
+        bytes.clear();
+        return written;
+    };
+    const int middle = image.height() / 2;
+    RunDeflater lower(true);
+    std::jthread lowerThread([&] {
+        CompressRows(image, middle, image.height(), indexOf, oneBit, lower,
+                     [](std::vector<std::uint8_t>&) { return true; });  // kept until the upper half is out
+    });
+
+    std::vector<std::uint8_t> zlibHeader = {0x78, 0x01};  // deflate, 32 KiB window, no dictionary
+    RunDeflater upper(false);
+    if (!writeChunk(zlibHeader) || !CompressRows(image, 0, middle, indexOf, oneBit, upper, writeChunk)) {
+        return false;
+    }
+    lowerThread.join();
+    const auto adler = static_cast<std::uint32_t>(
+        adler32_combine64(upper.Adler32(), lower.Adler32(), static_cast<z_off64_t>(lower.BytesAdded())));
+    AppendBigEndian(lower.Output(), adler);
+    return writeChunk(lower.Output());
 }
 
 }  // namespace

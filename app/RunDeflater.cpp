@@ -75,9 +75,8 @@ std::size_t RepeatsOf(std::uint8_t value, const std::uint8_t* bytes, std::size_t
 
 }  // namespace
 
-RunDeflater::RunDeflater() {
-    m_out = {0x78, 0x01};  // deflate with a 32 KiB window, no dictionary
-    PutBits(0b011, 3);     // the final block, fixed codes
+RunDeflater::RunDeflater(bool lastStretch) : m_lastStretch(lastStretch) {
+    PutBits(lastStretch ? 0b011 : 0b010, 3);  // a block of fixed codes, final in the last stretch
 }
 
 void RunDeflater::PutBits(std::uint32_t bits, int count) {
@@ -131,7 +130,7 @@ void RunDeflater::Add(const std::uint8_t* bytes, std::size_t size) {
     std::size_t at = 0;
     while (at < size) {
         const std::size_t limit = std::min(size, at + kMaxRun);
-        const std::size_t seen = m_total + at;
+        const std::uint64_t seen = m_total + at;
         std::size_t run = seen >= 1 ? RepeatsOf(before(at, 1), bytes, at, limit) : 0;
         int distance = 1;
         if (run < kMinRun && seen >= 3) {
@@ -160,8 +159,12 @@ void RunDeflater::Add(const std::uint8_t* bytes, std::size_t size) {
 
 void RunDeflater::Finish() {
     PutBits(0, 7);  // end of block
+    if (!m_lastStretch) PutBits(0b000, 3);  // an empty stored block, to reach a byte boundary
     for (; m_bitCount > 0; m_bitCount -= 8, m_bitBuffer >>= 8) m_out.push_back(static_cast<std::uint8_t>(m_bitBuffer));
-    ReduceSums();
-    const auto adler = static_cast<std::uint32_t>(m_sumB << 16 | m_sumA);
-    for (int shift = 24; shift >= 0; shift -= 8) m_out.push_back(static_cast<std::uint8_t>(adler >> shift));
+    m_bitCount = 0;
+    if (!m_lastStretch) m_out.insert(m_out.end(), {0x00, 0x00, 0xff, 0xff});  // its length, 0
+}
+
+std::uint32_t RunDeflater::Adler32() const {
+    return static_cast<std::uint32_t>((m_sumB % kAdlerModulus) << 16 | (m_sumA % kAdlerModulus));
 }

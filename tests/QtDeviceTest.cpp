@@ -182,7 +182,7 @@ TEST(ShippedWorldData, PrintsOnAPdfPage) {
 }
 
 // The PNG writer's files read back to the very pixels written, with a
-// palette and in true colour.
+// palette and in true colour, whatever the number of rows.
 TEST(PngWriter, WritesWhatItIsGiven) {
     QImage few = WhiteImage(37, 23);
     few.setPixel(3, 4, qRgb(255, 0, 0));
@@ -196,7 +196,9 @@ TEST(PngWriter, WritesWhatItIsGiven) {
     twoColours.setPixel(0, 0, qRgb(0, 0, 0));
     twoColours.setPixel(12, 2, qRgb(0, 0, 0));
     twoColours.setPixel(8, 1, qRgb(0, 0, 0));
-    for (const QImage& image : {few, many, twoColours}) {
+    QImage oneRow(5, 1, QImage::Format_RGB32);  // all of it in the lower half
+    for (int x = 0; x < 5; ++x) oneRow.setPixel(x, 0, qRgb(x, 255 - x, 9));
+    for (const QImage& image : {few, many, twoColours, oneRow}) {
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
         ASSERT_TRUE(WritePng(image, buffer));

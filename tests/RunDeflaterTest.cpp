@@ -10,18 +10,28 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// Compresses `data` in pieces of `piece` bytes and inflates the result with
-// zlib, which also checks the Adler-32 sum.
-Bytes RoundTrip(const Bytes& data, std::size_t piece) {
-    RunDeflater deflater;
-    Bytes packed;
-    for (std::size_t at = 0; at < data.size(); at += piece) {
-        deflater.Add(data.data() + at, std::min(piece, data.size() - at));
+// Compresses `data` in pieces of `piece` bytes, cut into two stretches at
+// `cut`, wraps the stretches as a zlib stream and inflates it with zlib,
+// which also checks the joined Adler-32 sum.
+Bytes RoundTrip(const Bytes& data, std::size_t piece, std::size_t cut) {
+    Bytes packed = {0x78, 0x01};
+    uLong adler = 0;
+    for (bool last : {false, true}) {
+        RunDeflater deflater(last);
+        const std::size_t begin = last ? cut : 0;
+        const std::size_t end = last ? data.size() : cut;
+        for (std::size_t at = begin; at < end; at += piece) {
+            deflater.Add(data.data() + at, std::min(piece, end - at));
+            packed.insert(packed.end(), deflater.Output().begin(), deflater.Output().end());
+            deflater.Output().clear();
+        }
+        deflater.Finish();
         packed.insert(packed.end(), deflater.Output().begin(), deflater.Output().end());
-        deflater.Output().clear();
+        EXPECT_EQ(deflater.BytesAdded(), end - begin);
+        adler = last ? adler32_combine64(adler, deflater.Adler32(), static_cast<z_off64_t>(end - begin))
+                     : deflater.Adler32();
     }
-    deflater.Finish();
-    packed.insert(packed.end(), deflater.Output().begin(), deflater.Output().end());
+    for (int shift = 24; shift >= 0; shift -= 8) packed.push_back(static_cast<std::uint8_t>(adler >> shift));
 
     Bytes unpacked(data.size() + 1);
     uLongf size = unpacked.size();
@@ -59,12 +69,14 @@ struct StreamCase {
 
 class RunDeflaterStreams : public testing::TestWithParam<StreamCase> {};
 
-// Whole, byte by byte (every run reaching into earlier calls) and in pieces
-// that cut runs and pixels apart.
+// Whole, byte by byte (every run reaching into earlier calls), in pieces
+// that cut runs and pixels apart, and in two stretches of any length.
 TEST_P(RunDeflaterStreams, InflateToTheBytesGiven) {
     const Bytes& data = GetParam().data;
     for (std::size_t piece : {data.size() + 1, std::size_t{1}, std::size_t{2}, std::size_t{7}, std::size_t{1000}}) {
-        EXPECT_EQ(RoundTrip(data, piece), data) << "in pieces of " << piece;
+        for (std::size_t cut : {std::size_t{0}, data.size() / 3, data.size()}) {
+            EXPECT_EQ(RoundTrip(data, piece, cut), data) << "in pieces of " << piece << ", cut at " << cut;
+        }
     }
 }
 
@@ -90,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<StreamCase>& info) { return std::string(info.param.name); });
 
 TEST(RunDeflater, PacksAWhiteRowIntoAFewBytes) {
-    RunDeflater deflater;
+    RunDeflater deflater(true);
     const Bytes white = Repeat(5334, 0xff);
     deflater.Add(white.data(), white.size());
     deflater.Finish();
