@@ -74,5 +74,24 @@ else
 fi
 rm -rf "$work"
 
+# Renders need nothing beside the program; the window and printing need
+# their module, and say so in one line when it is missing.
+work=$(mktemp -d)
+cp "$kartola" "$work/kartola"
+(cd "$work" && ./kartola --render map.png --vec "$data/small.vec" 2>/dev/null)
+render_status=$?
+(cd "$work" && ./kartola -p "$data/plate.loc" 2>stderr.txt)
+print_status=$?
+if [ "$render_status" -eq 0 ] && [ -s "$work/map.png" ] && [ "$print_status" -eq 1 ] &&
+    [ "$(grep -c 'cannot load the window and printing part' "$work/stderr.txt")" -eq 1 ] &&
+    [ "$(grep -c . "$work/stderr.txt")" -eq 1 ]; then
+    passed=$((passed + 1))
+else
+    echo "FAIL program_without_shell_module (render $render_status, print $print_status)"
+    sed 's/^/    stderr: /' "$work/stderr.txt"
+    failed=$((failed + 1))
+fi
+rm -rf "$work"
+
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
