@@ -51,6 +51,8 @@ private:
     const QFont& CurrentFont() const;
     void FlushPending();
     void DrawPixels(const QPolygon& points, const QColor& colour);
+    template <typename DrawOneLine>
+    void Trace(DrawOneLine draw);
 
     QPainter& m_painter;
     Facts m_facts;

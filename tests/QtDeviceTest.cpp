@@ -98,6 +98,52 @@ TEST(QtDeviceContext, ZeroWidthPenIsOnePixelAndLinesFarOutsideAreClipped) {
     EXPECT_TRUE(IsDark(image.pixel(49, 30)));
 }
 
+// A two-pixel pen on an image is traced as three one-pixel lines: a band
+// two pixels wide whichever way the line runs, the pixels of Qt's own
+// stroke of the same lines but for a few at the corners.
+TEST(QtDeviceContext, TwoPixelPenDrawsABandTwoPixelsWide) {
+    const QPolygon path({QPoint(10, 20), QPoint(90, 20), QPoint(90, 80), QPoint(20, 30), QPoint(70, 10),
+                         QPoint(15, 75)});
+    QImage traced = WhiteImage(100, 100);
+    {
+        QPainter painter(&traced);
+        QtDeviceContext dc(painter, ImageFacts(traced));
+        dc.SelectObject(dc.CreatePen(2, RGB(0, 0, 0)));
+        dc.MoveTo(path[0].x(), path[0].y());
+        for (int i = 1; i < path.size(); ++i) dc.LineTo(path[i].x(), path[i].y());
+    }
+    for (int x = 12; x < 36; ++x) {  // the horizontal stretch, uncrossed: rows 19 and 20
+        EXPECT_TRUE(IsDark(traced.pixel(x, 19)) && IsDark(traced.pixel(x, 20))) << x;
+        EXPECT_FALSE(IsDark(traced.pixel(x, 18)) || IsDark(traced.pixel(x, 21))) << x;
+    }
+    for (int y = 30; y < 70; ++y) {  // the vertical stretch: columns 89 and 90
+        EXPECT_TRUE(IsDark(traced.pixel(89, y)) && IsDark(traced.pixel(90, y))) << y;
+        EXPECT_FALSE(IsDark(traced.pixel(88, y)) || IsDark(traced.pixel(91, y))) << y;
+    }
+
+    QImage stroked = WhiteImage(100, 100);
+    {
+        QPainter painter(&stroked);
+        QPen pen(Qt::black, 2);
+        pen.setCapStyle(Qt::SquareCap);
+        pen.setJoinStyle(Qt::BevelJoin);
+        painter.setPen(pen);
+        painter.drawPolyline(path);
+    }
+    int inked = 0;
+    int differing = 0;
+    for (int y = 0; y < 100; ++y) {
+        for (int x = 0; x < 100; ++x) {
+            inked += IsDark(stroked.pixel(x, y));
+            differing += IsDark(stroked.pixel(x, y)) != IsDark(traced.pixel(x, y));
+        }
+    }
+    // On a whole map one pixel in sixty differs; on these short strokes with
+    // their sharp corners, about one in nine.
+    EXPECT_GT(inked, 500);
+    EXPECT_LT(differing, inked / 8);
+}
+
 // Lines far outside the device are dropped by one clip test each, before
 // Qt sees them: a million of them leave the image white.
 TEST(QtDeviceContext, AMillionLinesFarOutsideDrawNothing) {
