@@ -17,21 +17,26 @@
 
 namespace {
 
+// One pass of the default map into `image`, as the window draws it.
+bool DrawInto(QImage& image, const std::string& vectorPath) {
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    QtDeviceContext::Facts facts;
+    facts.horzRes = image.width();
+    facts.vertRes = image.height();
+    facts.client = CRect{0, 0, image.width(), image.height()};
+    QtDeviceContext dc(painter, facts);
+    MapFrame frame;
+    return DrawMap(dc, MapSettings(), frame, vectorPath) == 0;
+}
+
 void BM_PassIntoImage(benchmark::State& state) {
     const char* path = std::getenv("KARTOLA_BENCH_VEC");
     const std::string vectorPath = path ? path : KARTOLA_WORLD_VEC;
     const int side = static_cast<int>(state.range(0));
     QImage image(side, side, QImage::Format_RGB32);
-    MapSettings settings;
     for (auto _ : state) {
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        QtDeviceContext::Facts facts;
-        facts.horzRes = facts.vertRes = side;
-        facts.client = CRect{0, 0, side, side};
-        QtDeviceContext dc(painter, facts);
-        MapFrame frame;
-        if (DrawMap(dc, settings, frame, vectorPath) != 0) {
+        if (!DrawInto(image, vectorPath)) {
             state.SkipWithError("cannot open the vector file");
             return;
         }
@@ -44,16 +49,7 @@ BENCHMARK(BM_PassIntoImage)->Arg(400)->Arg(1778)->Unit(benchmark::kMillisecond);
 void BM_WritePng(benchmark::State& state) {
     const int side = static_cast<int>(state.range(0));
     QImage image(side, side, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    {
-        QPainter painter(&image);
-        QtDeviceContext::Facts facts;
-        facts.horzRes = facts.vertRes = side;
-        facts.client = CRect{0, 0, side, side};
-        QtDeviceContext dc(painter, facts);
-        MapFrame frame;
-        DrawMap(dc, MapSettings(), frame, KARTOLA_WORLD_VEC);
-    }
+    DrawInto(image, KARTOLA_WORLD_VEC);
     qint64 bytes = 0;
     for (auto _ : state) {
         QBuffer buffer;

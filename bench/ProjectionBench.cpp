@@ -9,21 +9,38 @@
 
 namespace {
 
-void BM_GreatCircleAndProject(benchmark::State& state) {
-    MapSettings settings;
+// The window-sized map of the default home.
+MapFrame BenchFrame() {
     MapFrame frame;
-    frame.SetupMapFrame(settings, false, 1920, 1080, 1778, 1778);
+    frame.SetupMapFrame(MapSettings(), false, 1920, 1080, 1778, 1778);
     frame.ReserveLabelMargin(20);
+    return frame;
+}
+
+// Steps through points spread round the world, one per iteration.
+struct PointWalk {
     double lat = -89.5;
     double lon = -179.5;
-    for (auto _ : state) {
-        double bearing, miles;
-        GreatCircle(frame.m_dHomeLat, frame.m_dHomeLon, lat, lon, bearing, miles);
-        int x, y;
-        frame.ProjectGreatCircle(bearing, miles, x, y);
-        benchmark::DoNotOptimize(x + y);
+    void Next() {
         lat = lat > 89 ? -89.5 : lat + 0.37;
         lon = lon > 179 ? -179.5 : lon + 0.71;
+    }
+};
+
+void LongRoad(const MapFrame& frame, const PointWalk& point, int& x, int& y) {
+    double bearing, miles;
+    GreatCircle(frame.m_dHomeLat, frame.m_dHomeLon, point.lat, point.lon, bearing, miles);
+    frame.ProjectGreatCircle(bearing, miles, x, y);
+}
+
+void BM_GreatCircleAndProject(benchmark::State& state) {
+    const MapFrame frame = BenchFrame();
+    PointWalk point;
+    for (auto _ : state) {
+        int x, y;
+        LongRoad(frame, point, x, y);
+        benchmark::DoNotOptimize(x + y);
+        point.Next();
     }
     state.SetItemsProcessed(state.iterations());
 }
@@ -32,23 +49,14 @@ BENCHMARK(BM_GreatCircleAndProject);
 // The same points by the shortcut, falling back to the long road where it
 // declines, as the drawing pass maps them.
 void BM_ShortcutOrLongRoad(benchmark::State& state) {
-    MapSettings settings;
-    MapFrame frame;
-    frame.SetupMapFrame(settings, false, 1920, 1080, 1778, 1778);
-    frame.ReserveLabelMargin(20);
+    const MapFrame frame = BenchFrame();
     const GreatCircleShortcut shortcut(frame);
-    double lat = -89.5;
-    double lon = -179.5;
+    PointWalk point;
     for (auto _ : state) {
         int x, y;
-        if (!shortcut.Project(lat, lon, x, y)) {
-            double bearing, miles;
-            GreatCircle(frame.m_dHomeLat, frame.m_dHomeLon, lat, lon, bearing, miles);
-            frame.ProjectGreatCircle(bearing, miles, x, y);
-        }
+        if (!shortcut.Project(point.lat, point.lon, x, y)) LongRoad(frame, point, x, y);
         benchmark::DoNotOptimize(x + y);
-        lat = lat > 89 ? -89.5 : lat + 0.37;
-        lon = lon > 179 ? -179.5 : lon + 0.71;
+        point.Next();
     }
     state.SetItemsProcessed(state.iterations());
 }
