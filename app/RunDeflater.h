@@ -10,7 +10,7 @@
 // it (a run of one colour in red, green and blue) or as itself, in a block
 // of the fixed codes. Finding runs a word at a time, it is several times
 // quicker than zlib's fastest level on a map; its files are about twice as
-// large, and on noise an eighth larger than the bytes.
+// large, and on noise at most an eighth larger than the bytes.
 //
 // A stream may be cut into stretches compressed apart, on several threads,
 // and joined in order: every stretch but the last ends on a byte boundary
