@@ -1,7 +1,6 @@
 #include "app/ShellModule.h"
 
 #include <dlfcn.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>

@@ -190,7 +190,7 @@ void QtDeviceContext::LineTo(int x, int y) {
         FlushPending();
         double x0 = m_current.x(), y0 = m_current.y(), x1 = x, y1 = y;
         if (ClipSegment(m_guard, x0, y0, x1, y1)) {
-            Trace([&](QPointF offset) {
+            Trace([&](QPoint offset) {
                 m_painter.drawLine(QPointF(x0, y0) + offset, QPointF(x1, y1) + offset);
             });
         }
@@ -207,17 +207,22 @@ template <typename DrawOneLine>
 void QtDeviceContext::Trace(DrawOneLine draw) {
     const QPen pen = m_painter.pen();
     if (pen.width() != 2 || m_painter.paintEngine()->type() != QPaintEngine::Raster) {
-        draw(QPointF(0, 0));
+        draw(QPoint(0, 0));
         return;
     }
     m_painter.setPen(QPen(pen.color(), 0));
-    for (const QPointF offset : {QPointF(0, 0), QPointF(-1, 0), QPointF(0, -1)}) draw(offset);
+    for (const QPoint offset : {QPoint(0, 0), QPoint(-1, 0), QPoint(0, -1)}) draw(offset);
     m_painter.setPen(pen);
 }
 
 void QtDeviceContext::FlushPending() {
     if (m_polyline.size() >= 2) {
-        Trace([this](QPointF offset) { m_painter.drawPolyline(m_polyline.translated(offset.toPoint())); });
+        // Moved in place and back: the polyline is not copied for every line drawn.
+        Trace([this](QPoint offset) {
+            m_polyline.translate(offset);
+            m_painter.drawPolyline(m_polyline);
+            m_polyline.translate(-offset);
+        });
     }
     m_polyline.clear();
     if (!m_pixels.isEmpty()) DrawPixels(m_pixels, m_painter.pen().color());
