@@ -17,9 +17,9 @@
 
 #include "app/DataFiles.h"
 #include "app/PngWriter.h"
+#include "device/LoggingDeviceContext.h"
+#include "device/QtDeviceContext.h"
 #include "geo/MapFrame.h"
-#include "platform/LoggingDeviceContext.h"
-#include "platform/QtDeviceContext.h"
 #include "render/MapPass.h"
 #include "settings/MapSettings.h"
 

@@ -5,8 +5,8 @@
 #include "app/KartolaView.h"
 #include "app/MainFrame.h"
 #include "app/Resource.h"
-#include "platform/CommandLineInfo.h"
-#include "platform/ResourceSet.h"
+#include "framework/CommandLineInfo.h"
+#include "framework/ResourceSet.h"
 
 CAboutDlg::CAboutDlg() : CDialog(IDD_ABOUTBOX, AfxGetApp()->GetMainWnd()) {}
 

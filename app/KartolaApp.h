@@ -2,8 +2,8 @@
 
 #include <QStringList>
 
-#include "platform/Dialog.h"
-#include "platform/WinApp.h"
+#include "framework/Dialog.h"
+#include "framework/WinApp.h"
 
 // The About box: version and authors.
 class CAboutDlg : public CDialog {

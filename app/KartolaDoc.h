@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Document.h"
+#include "framework/Document.h"
 
 // The document holds no data: a file named on the command line or opened
 // must exist, but nothing is read from it, and saving writes an empty file.

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "framework/View.h"
 #include "geo/MapFrame.h"
-#include "platform/View.h"
 #include "settings/MapSettings.h"
 
 // The map view: holds the settings and the frame of its last drawing pass,

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "platform/Dialog.h"
+#include "framework/Dialog.h"
 
 // The Location dialog: every field of the settings, and "Save". Texts are
 // taken as typed; the drawing pass interprets them.

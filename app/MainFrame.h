@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/FrameWnd.h"
+#include "framework/FrameWnd.h"
 
 // The main window: 400 x 450, captioned "Kartola" whatever the document,
 // no toolbar, no status bar.

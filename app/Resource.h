@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Resources.h"
+#include "framework/Resources.h"
 
 // Resource and command numbers of the program.
 constexpr UINT IDR_MAINFRAME = 128;

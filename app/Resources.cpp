@@ -1,5 +1,5 @@
 #include "app/Resource.h"
-#include "platform/ResourceSet.h"
+#include "framework/ResourceSet.h"
 
 namespace {
 

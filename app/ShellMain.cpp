@@ -7,7 +7,7 @@
 #include "app/CommandLineSetup.h"
 #include "app/KartolaApp.h"
 #include "app/ShellModule.h"
-#include "platform/CommandLineInfo.h"
+#include "framework/CommandLineInfo.h"
 
 // At namespace scope, outside the C entry: the resource function keeps
 // the C++ name its object file gives it.

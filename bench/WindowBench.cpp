@@ -15,8 +15,8 @@
 
 #include "app/KartolaApp.h"
 #include "app/Resource.h"
-#include "platform/FrameWnd.h"
-#include "platform/View.h"
+#include "framework/FrameWnd.h"
+#include "framework/View.h"
 
 namespace {
 

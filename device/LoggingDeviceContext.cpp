@@ -1,4 +1,4 @@
-#include "platform/LoggingDeviceContext.h"
+#include "device/LoggingDeviceContext.h"
 
 #include <cstdio>
 #include <ostream>

@@ -4,7 +4,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/DeviceContext.h"
+#include "device/DeviceContext.h"
 
 // A device that hands every call on to another device and writes the call,
 // with what it was given and what it returned, as one line of the device

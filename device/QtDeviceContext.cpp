@@ -1,4 +1,4 @@
-#include "platform/QtDeviceContext.h"
+#include "device/QtDeviceContext.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>

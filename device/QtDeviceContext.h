@@ -6,7 +6,7 @@
 #include <QRect>
 #include <unordered_map>
 
-#include "platform/DeviceContext.h"
+#include "device/DeviceContext.h"
 
 class QPainter;
 

@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "platform/Resources.h"
+#include "framework/Resources.h"
 
 // Something that handles commands by number through its command table.
 class CCmdTarget {

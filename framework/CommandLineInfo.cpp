@@ -1,7 +1,7 @@
-#include "platform/CommandLineInfo.h"
+#include "framework/CommandLineInfo.h"
 
-#include "platform/FrameWnd.h"
-#include "platform/WinApp.h"
+#include "framework/FrameWnd.h"
+#include "framework/WinApp.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/Dialog.h"
+#include "framework/Dialog.h"
 
 #include <QButtonGroup>
 #include <algorithm>
@@ -12,9 +12,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "platform/HelpEngine.h"
-#include "platform/ResourceSet.h"
-#include "platform/WinApp.h"
+#include "framework/HelpEngine.h"
+#include "framework/ResourceSet.h"
+#include "framework/WinApp.h"
 
 namespace {
 

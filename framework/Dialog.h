@@ -4,7 +4,7 @@
 #include <QString>
 #include <map>
 
-#include "platform/Resources.h"
+#include "framework/Resources.h"
 
 class QAbstractButton;
 class QButtonGroup;

@@ -1,10 +1,10 @@
-#include "platform/Document.h"
+#include "framework/Document.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include "platform/WinApp.h"
+#include "framework/WinApp.h"
 
 bool CDocument::OnNewDocument() {
     m_strPathName.clear();

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "platform/CmdTarget.h"
+#include "framework/CmdTarget.h"
 
 // The document of a single-document program: a file name and a title.
 class CDocument : public CCmdTarget {

@@ -1,4 +1,4 @@
-#include "platform/FrameWnd.h"
+#include "framework/FrameWnd.h"
 
 #include <QAction>
 #include <QApplication>
@@ -8,10 +8,10 @@
 #include <QMenuBar>
 #include <QShortcut>
 
-#include "platform/Document.h"
-#include "platform/ResourceSet.h"
-#include "platform/View.h"
-#include "platform/WinApp.h"
+#include "framework/Document.h"
+#include "framework/ResourceSet.h"
+#include "framework/View.h"
+#include "framework/WinApp.h"
 
 namespace {
 

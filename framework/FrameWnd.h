@@ -4,7 +4,7 @@
 #include <QString>
 #include <array>
 
-#include "platform/CmdTarget.h"
+#include "framework/CmdTarget.h"
 
 class CView;
 class CDocument;

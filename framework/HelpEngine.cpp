@@ -1,4 +1,4 @@
-#include "platform/HelpEngine.h"
+#include "framework/HelpEngine.h"
 
 #include <QFileInfo>
 #include <QTextBrowser>

@@ -4,7 +4,7 @@
 #include <map>
 #include <vector>
 
-#include "platform/Resources.h"
+#include "framework/Resources.h"
 
 // The program's resources by number, registered once at start-up.
 struct ResourceSet {

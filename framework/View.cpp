@@ -1,4 +1,4 @@
-#include "platform/View.h"
+#include "framework/View.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -12,8 +12,8 @@
 #include <QMouseEvent>
 #include <algorithm>
 
-#include "platform/QtDeviceContext.h"
-#include "platform/WinApp.h"
+#include "device/QtDeviceContext.h"
+#include "framework/WinApp.h"
 
 namespace {
 

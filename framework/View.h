@@ -8,9 +8,9 @@
 #include <functional>
 #include <memory>
 
-#include "platform/CmdTarget.h"
-#include "platform/DeviceContext.h"
-#include "platform/FrameWnd.h"
+#include "device/DeviceContext.h"
+#include "framework/CmdTarget.h"
+#include "framework/FrameWnd.h"
 
 class CDocument;
 class QPrinter;

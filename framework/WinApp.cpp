@@ -1,4 +1,4 @@
-#include "platform/WinApp.h"
+#include "framework/WinApp.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -8,10 +8,10 @@
 #include <QSettings>
 #include <cstdio>
 
-#include "platform/Document.h"
-#include "platform/FrameWnd.h"
-#include "platform/ResourceSet.h"
-#include "platform/View.h"
+#include "framework/Document.h"
+#include "framework/FrameWnd.h"
+#include "framework/ResourceSet.h"
+#include "framework/View.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <memory>
 #include <optional>
 
-#include "platform/CmdTarget.h"
-#include "platform/HelpEngine.h"
+#include "framework/CmdTarget.h"
+#include "framework/HelpEngine.h"
 
 class CDocument;
 class CFrameWnd;

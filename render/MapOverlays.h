@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/DeviceContext.h"
+#include "device/DeviceContext.h"
 
 struct MapSettings;
 struct MapFrame;

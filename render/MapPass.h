@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/DeviceContext.h"
+#include "device/DeviceContext.h"
 
 struct MapSettings;
 struct MapFrame;

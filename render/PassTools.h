@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/DeviceContext.h"
+#include "device/DeviceContext.h"
 
 // What one drawing pass makes for itself and shares with the overlays; it
 // lives for that pass only.

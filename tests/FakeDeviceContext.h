@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/DeviceContext.h"
+#include "device/DeviceContext.h"
 
 // A device that draws nothing and answers with fixed, hand-checkable facts:
 // by default an 800 x 600 colour window whose normal font measures 4 units

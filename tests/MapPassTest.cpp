@@ -6,8 +6,8 @@
 #include <string>
 
 #include "FakeDeviceContext.h"
+#include "device/LoggingDeviceContext.h"
 #include "geo/MapFrame.h"
-#include "platform/LoggingDeviceContext.h"
 #include "render/MapPass.h"
 #include "settings/MapSettings.h"
 

@@ -10,8 +10,8 @@
 
 #include "app/PngWriter.h"
 
+#include "device/QtDeviceContext.h"
 #include "geo/MapFrame.h"
-#include "platform/QtDeviceContext.h"
 #include "render/MapPass.h"
 #include "settings/MapSettings.h"
 
