@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FrameCase{"NearNorthPoleLimit", 88.9, 10, 20000, 880, 0},
                     FrameCase{"NearSouthPoleLimit", -88.9, -70, 100000, 880, 0},
                     FrameCase{"MirroredPlotRadius", 60, 30, 20000, -20, 0}),
-    [](const testing::TestParamInfo<FrameCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<FrameCase>& row) { return std::string(row.param.name); });
 
 struct DeclineCase {
     const char* name;
@@ -158,6 +158,6 @@ INSTANTIATE_TEST_SUITE_P(
                     DeclineCase{"LongitudeBeyondOneWrap", 40, -75, 880, 10, 600},
                     DeclineCase{"OffsetOnAnInteger", 40, -75, 880, 60, -75},  // due north: x offset 0
                     DeclineCase{"NoPlotRadius", 40, -75, 0, 10, 20}),
-    [](const testing::TestParamInfo<DeclineCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<DeclineCase>& row) { return std::string(row.param.name); });
 
 }  // namespace

@@ -20,7 +20,9 @@ TEST_P(GreatCircleTable, GivesCourseAndDistance) {
     double bearing = -1;
     double miles = -1;
     GreatCircle(c.homeLat, c.homeLon, c.pointLat, c.pointLon, bearing, miles);
-    if (!std::isnan(c.bearing)) EXPECT_NEAR(bearing, c.bearing, 1e-4);
+    if (!std::isnan(c.bearing)) {
+        EXPECT_NEAR(bearing, c.bearing, 1e-4);
+    }
     EXPECT_GE(bearing, 0.0);
     EXPECT_LE(bearing, 360.0);
     EXPECT_NEAR(miles, c.miles, 1e-3);
@@ -53,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
         // cos(delta) about 1e-15 and a point well north: still the collapse.
         CourseCase{"QuarterWithinRoundingHighHome", 88.9, 10, 46.480854639827491,
                    100.00000000000006, 88.8418, 3005.6776}),
-    [](const testing::TestParamInfo<CourseCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<CourseCase>& row) { return std::string(row.param.name); });
 
 TEST(GreatCircle, NorthPoleHasBearingZeroOr360) {
     double bearing;

@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                  }},
         PassCase{"no_vector_file", NoChange, kData + "/missing.vec", 1},
         PassCase{"malformed_vector_file", NoChange, kData + "/malformed.vec"}),
-    [](const testing::TestParamInfo<PassCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<PassCase>& row) { return std::string(row.param.name); });
 
 int CountLines(const std::string& log, const std::string& prefix) {
     int count = 0;

@@ -168,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"Radius40LeavesItsLastCharacterAsRedLettering",
                  "L\n1\n2\n" + Repeat('9', 39) + "7\n0\n0\n0\n0\n0\n0\n1\n", "L", "1", "2",
                  "999999999999999999999999999999999999999", {7, 0, 0, 0, 0, 0, 0}}),
-    [](const testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<LoadCase>& row) { return std::string(row.param.name); });
 
 TEST_F(TempFolder, LoadOfMissingFileGivesDefaultsAndCreatesNothing) {
     MapSettings settings;

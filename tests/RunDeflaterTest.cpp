@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
                    }()},
         StreamCase{"Noise", Noise(70000)},
         StreamCase{"NoiseBetweenRuns", Joined({Noise(50), Repeat(1000, 0), Noise(3), Pattern(90, 1, 2, 3), Noise(1)})}),
-    [](const testing::TestParamInfo<StreamCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<StreamCase>& row) { return std::string(row.param.name); });
 
 TEST(RunDeflater, PacksAWhiteRowIntoAFewBytes) {
     RunDeflater deflater(true);

@@ -75,7 +75,9 @@ TEST_P(VectorHeader, FollowsTheIntegerGrammar) {
     reader.OpenMemory(c.text, std::strlen(c.text));
     Header h{};
     EXPECT_EQ(reader.ReadHeader(h.number, h.letter, h.count), c.ok) << c.text;
-    if (c.ok) EXPECT_EQ(h, c.header) << c.text;
+    if (c.ok) {
+        EXPECT_EQ(h, c.header) << c.text;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -202,7 +204,9 @@ TEST(VectorReader, EveryPrefixReadsAPrefixOfTheRecords) {
         ASSERT_LE(part.points.size(), whole.points.size()) << n;
         for (std::size_t i = 0; i < part.points.size(); ++i) {
             // A number cut short reads as a shorter number only as the very last token.
-            if (i + 1 < part.points.size()) EXPECT_EQ(part.points[i], whole.points[i]) << n;
+            if (i + 1 < part.points.size()) {
+                EXPECT_EQ(part.points[i], whole.points[i]) << n;
+            }
         }
     }
 }
