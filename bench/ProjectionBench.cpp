@@ -5,6 +5,7 @@
 #include "geo/GreatCircle.h"
 #include "geo/GreatCircleShortcut.h"
 #include "geo/MapFrame.h"
+#include "settings/MapRequestFromSettings.h"
 #include "settings/MapSettings.h"
 
 namespace {
@@ -12,7 +13,7 @@ namespace {
 // The window-sized map of the default home.
 MapFrame BenchFrame() {
     MapFrame frame;
-    frame.SetupMapFrame(MapSettings(), false, 1920, 1080, 1778, 1778);
+    frame.SetupMapFrame(MapRequestFromSettings(MapSettings()), false, 1920, 1080, 1778, 1778);
     frame.ReserveLabelMargin(20);
     return frame;
 }

@@ -5,9 +5,7 @@
 #include <cmath>
 
 #include "geo/GreatCircle.h"
-#include "settings/CoordinateText.h"
-#include "settings/DecimalText.h"
-#include "settings/MapSettings.h"
+#include "geo/MapRequest.h"
 
 int TruncateToInt(double value) {
     if (!(value == value)) return 0;
@@ -36,11 +34,12 @@ int TruncateOffset(double value) {
 
 }  // namespace
 
-void MapFrame::SetupMapFrame(const MapSettings& settings, bool isPrinting, int horzRes,
+void MapFrame::SetupMapFrame(const MapRequest& request, bool isPrinting, int horzRes,
                              int vertRes, int clientRight, int clientBottom) {
-    ParseLatLon(settings.m_szLatitude, settings.m_szLongitude, m_dHomeLat, m_dHomeLon);
+    m_dHomeLat = request.homeLatDeg;
+    m_dHomeLon = request.homeLonDeg;
 
-    const double rawRadiusKm = ReadDecimalPrefix(settings.m_szRadius);
+    const double rawRadiusKm = request.radiusKm;
     double radiusKm = rawRadiusKm >= kRadiusFloorKm ? rawRadiusKm : kRadiusFloorKm;
     radiusKm = std::min(radiusKm, kMaxRadiusKm);
     m_dRadiusMiles = radiusKm / kKmPerStatuteMile;
@@ -65,7 +64,7 @@ void MapFrame::SetupMapFrame(const MapSettings& settings, bool isPrinting, int h
         m_nShortSide = std::min(clientRight, clientBottom);
     }
 
-    if (settings.m_nMapType == MAPTYPE_MERCATOR) {
+    if (request.mapType == MapType::Plate) {
         m_nCenterY = m_nCenterX / 2;
         m_nPlotRadius = m_nCenterX;
     } else {

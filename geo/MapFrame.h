@@ -1,6 +1,6 @@
 #pragma once
 
-struct MapSettings;
+struct MapRequest;
 
 // The drawing geometry of one pass: where the map sits on the device and how
 // positions become device points. Device points are integer x/y in device
@@ -22,15 +22,15 @@ struct MapFrame {
     int m_nPrintOffset = 0;     // added to every great-circle y when printing
     double m_dLabelMargin = 0;  // miles beyond the map radius of the bearing labels
 
-    // Fills every field but the label margin from the settings and the
+    // Fills every field but the label margin from the request and the
     // device: whether it prints, its HORZRES and VERTRES, and the view's
     // client area (its right and bottom). The plot radius is provisional
     // until ReserveLabelMargin.
     //
-    // The radius text is floored at 100 km and capped at kMaxRadiusKm, so
-    // that no text (not "1e999" either) gives a non-finite frame or an
-    // unbounded number of range rings.
-    void SetupMapFrame(const MapSettings& settings, bool isPrinting, int horzRes, int vertRes,
+    // The requested radius is floored at 100 km and capped at kMaxRadiusKm,
+    // so that no radius (not infinity or NaN either) gives a non-finite
+    // frame or an unbounded number of range rings.
+    void SetupMapFrame(const MapRequest& request, bool isPrinting, int horzRes, int vertRes,
                        int clientRight, int clientBottom);
 
     // Keeps a band of three label units (device units) round the map for the

@@ -5,8 +5,8 @@
 
 #include "geo/GreatCircle.h"
 #include "geo/MapFrame.h"
+#include "geo/MapRequest.h"
 #include "render/PassTools.h"
-#include "settings/MapSettings.h"
 
 namespace {
 
@@ -64,8 +64,8 @@ bool RingWithinMap(const MapFrame& frame, double ringKm) {
     return frame.m_dRadiusMiles * kKmPerStatuteMile + 1 > ringKm;
 }
 
-void DrawGreatCircleOverlay(CDC& dc, const MapSettings& settings, const MapFrame& frame,
-                            const PassTools& tools) {
+void DrawGreatCircleOverlay(CDC& dc, const MapRequest& request, const Caption& caption,
+                            const MapFrame& frame, const PassTools& tools) {
     const int centerX = frame.m_nCenterX;
     const int centerY = frame.m_nPrintOffset + frame.m_nCenterY;
     const double firstRingMiles = frame.m_dRingStepKm / kKmPerStatuteMile;
@@ -88,7 +88,7 @@ void DrawGreatCircleOverlay(CDC& dc, const MapSettings& settings, const MapFrame
         dc.Arc(centerX - r, centerY - r, centerX + r, centerY + r, 0, 0, 0, 0);
     }
 
-    if (tools.printing && tools.colour() && settings.m_bRedLettering) dc.SetTextColor(kDarkRed);
+    if (tools.printing && tools.colour() && request.redLettering) dc.SetTextColor(kDarkRed);
     dc.SelectObject(tools.smallFont);
     const int halfSmallLine = SelectedLineHeight(dc) / 2;
     dc.SetTextAlign(TA_CENTER);
@@ -120,20 +120,20 @@ void DrawGreatCircleOverlay(CDC& dc, const MapSettings& settings, const MapFrame
     }
     dc.SelectObject(tools.largeFont);
     const int largeLine = SelectedLineHeight(dc);
-    DrawLabel(dc, x, y, settings.m_szLocation);
+    DrawLabel(dc, x, y, std::string(caption.location));
     y += largeLine;
-    DrawLabel(dc, x, y, std::string("Latitude: ") + settings.m_szLatitude);
+    DrawLabel(dc, x, y, std::string("Latitude: ").append(caption.latitude));
     y += largeLine;
-    DrawLabel(dc, x, y, std::string("Longitude: ") + settings.m_szLongitude);
+    DrawLabel(dc, x, y, std::string("Longitude: ").append(caption.longitude));
 }
 
 }  // namespace
 
-void DrawOverlays(CDC& dc, const MapSettings& settings, const MapFrame& frame,
-                  const PassTools& tools) {
-    if (settings.m_nMapType == MAPTYPE_MERCATOR) {
+void DrawOverlays(CDC& dc, const MapRequest& request, const Caption& caption,
+                  const MapFrame& frame, const PassTools& tools) {
+    if (request.mapType == MapType::Plate) {
         DrawPlateGraticule(dc, frame, tools);
     } else {
-        DrawGreatCircleOverlay(dc, settings, frame, tools);
+        DrawGreatCircleOverlay(dc, request, caption, frame, tools);
     }
 }

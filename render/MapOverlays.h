@@ -1,13 +1,23 @@
 #pragma once
 
+#include <string_view>
+
 #include "device/DeviceContext.h"
 
-struct MapSettings;
+struct MapRequest;
 struct MapFrame;
 struct PassTools;
+
+// The caption of the great-circle map: the location and its coordinates,
+// the texts as the user typed them.
+struct Caption {
+    std::string_view location;
+    std::string_view latitude;
+    std::string_view longitude;
+};
 
 // The last stage of a pass, drawn when degrees are shown: on the plate the
 // degree graticule and its labels; on the great-circle map the bearing
 // spokes, range rings, ring and bearing labels and the caption.
-void DrawOverlays(CDC& dc, const MapSettings& settings, const MapFrame& frame,
-                  const PassTools& tools);
+void DrawOverlays(CDC& dc, const MapRequest& request, const Caption& caption,
+                  const MapFrame& frame, const PassTools& tools);

@@ -1,9 +1,11 @@
 #include "render/MapPass.h"
 
 #include "geo/MapFrame.h"
+#include "geo/MapRequest.h"
 #include "render/MapOverlays.h"
 #include "render/PassTools.h"
 #include "render/RecordStream.h"
+#include "settings/MapRequestFromSettings.h"
 #include "settings/MapSettings.h"
 #include "vector/VectorReader.h"
 
@@ -53,11 +55,11 @@ void ChooseRecordPen(CDC& dc, const RecordPens& pens, const PassTools& tools, ch
 
 // Draws the records of the file until its end, a read failure or a waiting
 // left click. A record whose drawing has begun is drawn to its last point.
-void DrawRecords(CDC& dc, CVectorReader& reader, const MapSettings& settings,
+void DrawRecords(CDC& dc, CVectorReader& reader, const MapRequest& request,
                  const MapFrame& frame, const RecordPens& pens, const PassTools& tools) {
     using Kind = RecordStream::Kind;
-    const PointMapper mapper(settings, frame);
-    RecordStream stream(reader, settings, mapper);
+    const PointMapper mapper(request, frame);
+    RecordStream stream(reader, request, mapper);
     COLORREF recordColour = kBlack;
     for (;;) {
         const RecordStream::Item& header = stream.Next();
@@ -105,12 +107,13 @@ int SelectedLineHeight(CDC& dc) {
 }
 
 int DrawMap(CDC& dc, const MapSettings& settings, MapFrame& frame, const std::string& vectorPath) {
+    const MapRequest request = MapRequestFromSettings(settings);
     PassTools tools;
     tools.printing = dc.IsPrinting();
     const int horzRes = dc.GetDeviceCaps(HORZRES);
     const int vertRes = dc.GetDeviceCaps(VERTRES);
     const CRect client = dc.GetClientRect();
-    frame.SetupMapFrame(settings, tools.printing, horzRes, vertRes, client.right, client.bottom);
+    frame.SetupMapFrame(request, tools.printing, horzRes, vertRes, client.right, client.bottom);
 
     tools.colourCount = dc.GetDeviceCaps(NUMCOLORS);
     if (tools.colourCount < 0) tools.colourCount = kManyColours;
@@ -132,7 +135,7 @@ int DrawMap(CDC& dc, const MapSettings& settings, MapFrame& frame, const std::st
 
     frame.ReserveLabelMargin(tools.labelUnit);
 
-    dc.SetTextColor(tools.colour() && settings.m_bRedLettering ? kRed : kBlack);
+    dc.SetTextColor(tools.colour() && request.redLettering ? kRed : kBlack);
     dc.SetTextAlign(TA_CENTER);
 
     CVectorReader reader;
@@ -155,14 +158,18 @@ int DrawMap(CDC& dc, const MapSettings& settings, MapFrame& frame, const std::st
     const COLORREF overlayColour = colour ? kRed : kBlack;
     pens.defaultPen = dc.CreatePen(0, pens.defaultColour);
     pens.borderPen = dc.CreatePen(0, pens.borderColour);
-    pens.continentPen = dc.CreatePen(settings.m_bThickLines ? 2 : 0, pens.continentColour);
+    pens.continentPen = dc.CreatePen(request.thickLines ? 2 : 0, pens.continentColour);
     pens.lakePen = dc.CreatePen(0, pens.lakeColour);
     pens.yPen = dc.CreatePen(0, pens.yColour);
     tools.overlayPen = dc.CreatePen(0, overlayColour);
     const HGDIOBJ previousPen = dc.SelectObject(pens.defaultPen);
 
-    DrawRecords(dc, reader, settings, frame, pens, tools);
-    if (settings.m_bDegrees) DrawOverlays(dc, settings, frame, tools);
+    DrawRecords(dc, reader, request, frame, pens, tools);
+    if (request.degrees) {
+        const Caption caption{settings.m_szLocation, settings.m_szLatitude,
+                              settings.m_szLongitude};
+        DrawOverlays(dc, request, caption, frame, tools);
+    }
 
     dc.SelectStockObject(SYSTEM_FONT);
     dc.SelectObject(previousPen);

@@ -3,16 +3,16 @@
 #include "geo/GreatCircle.h"
 #include "geo/GreatCircleShortcut.h"
 #include "geo/MapFrame.h"
-#include "settings/MapSettings.h"
+#include "geo/MapRequest.h"
 
 // Maps a vector point to its device point on the pass's map: the plate
 // transform, or the course and distance from home and the great-circle
 // transform, taking the shortcut to the same device point where it can.
 class alignas(64) PointMapper {
 public:
-    PointMapper(const MapSettings& settings, const MapFrame& frame)
+    PointMapper(const MapRequest& request, const MapFrame& frame)
         : m_frame(frame),
-          m_plate(settings.m_nMapType == MAPTYPE_MERCATOR),
+          m_plate(request.mapType == MapType::Plate),
           m_course(frame.m_dHomeLat, frame.m_dHomeLon),
           m_shortcut(frame) {}
 

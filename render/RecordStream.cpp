@@ -10,22 +10,22 @@ constexpr std::size_t kBlocksAhead = 8;
 // blocks waiting, and half of them when it has none, so that neither
 // thread waits long for the other.
 
-bool IsVisible(const MapSettings& settings, char codeLetter) {
+bool IsVisible(const MapRequest& request, char codeLetter) {
     switch (codeLetter) {
-        case 'B': return settings.m_bBorders != 0;
+        case 'B': return request.borders;
         case 'C':
         case 'I':
-        case 'Y': return settings.m_bContinents != 0;
-        case 'L': return settings.m_bLakes != 0;
+        case 'Y': return request.continents;
+        case 'L': return request.lakes;
         default: return true;
     }
 }
 
 }  // namespace
 
-RecordStream::RecordStream(CVectorReader& reader, const MapSettings& settings,
+RecordStream::RecordStream(CVectorReader& reader, const MapRequest& request,
                            const PointMapper& mapper)
-    : m_reader(reader), m_settings(settings), m_mapper(mapper) {
+    : m_reader(reader), m_request(request), m_mapper(mapper) {
     m_worker = std::thread([this] { Produce(); });
 }
 
@@ -95,7 +95,7 @@ void RecordStream::Produce() {
     std::int32_t count;
     bool going = true;
     while (going && m_reader.ReadHeader(recordNumber, codeLetter, count)) {
-        if (!IsVisible(m_settings, codeLetter)) {
+        if (!IsVisible(m_request, codeLetter)) {
             m_reader.SkipPoints(count);
             continue;
         }

@@ -13,7 +13,7 @@
 class CVectorReader;
 
 // Reads the vector file on a worker thread ahead of the drawing pass: the
-// records the settings show, with their points, and the end or the read
+// records the request shows, with their points, and the end or the read
 // failure exactly where the reader meets it. The worker maps most of every
 // block of points to device points and leaves the rest to the drawing
 // thread, so that both cores read, map and draw at once. Memory
@@ -28,7 +28,7 @@ public:
         double a, b;         // RawPoint: longitude, latitude; DevicePoint: x, y
     };
 
-    RecordStream(CVectorReader& reader, const MapSettings& settings, const PointMapper& mapper);
+    RecordStream(CVectorReader& reader, const MapRequest& request, const PointMapper& mapper);
     ~RecordStream();  // stops the worker and waits for it
     RecordStream(const RecordStream&) = delete;
     RecordStream& operator=(const RecordStream&) = delete;
@@ -47,7 +47,7 @@ private:
     std::unique_ptr<Block> TakeFreeBlock();
 
     CVectorReader& m_reader;
-    const MapSettings& m_settings;
+    const MapRequest& m_request;
     const PointMapper& m_mapper;
 
     std::mutex m_mutex;

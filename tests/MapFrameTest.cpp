@@ -4,20 +4,22 @@
 #include <cmath>
 
 #include "geo/MapFrame.h"
+#include "settings/MapRequestFromSettings.h"
 #include "settings/MapSettings.h"
 
 namespace {
 
-MapSettings WithRadius(const char* radius, int mapType = MAPTYPE_GREATCIRCLE) {
+// The request of the default settings with the radius text and map type.
+MapRequest WithRadius(const char* radius, int mapType = MAPTYPE_GREATCIRCLE) {
     MapSettings settings;
     MapSettings::SetText(settings.m_szRadius, radius);
     settings.m_nMapType = mapType;
-    return settings;
+    return MapRequestFromSettings(settings);
 }
 
-MapFrame ScreenFrame(const MapSettings& settings, int right = 800, int bottom = 600) {
+MapFrame ScreenFrame(const MapRequest& request, int right = 800, int bottom = 600) {
     MapFrame frame;
-    frame.SetupMapFrame(settings, false, 1920, 1080, right, bottom);
+    frame.SetupMapFrame(request, false, 1920, 1080, right, bottom);
     return frame;
 }
 

@@ -1,0 +1,21 @@
+#include "settings/MapRequestFromSettings.h"
+
+#include "settings/CoordinateText.h"
+#include "settings/DecimalText.h"
+#include "settings/MapSettings.h"
+
+MapRequest MapRequestFromSettings(const MapSettings& settings) {
+    MapRequest request;
+    ParseLatLon(settings.m_szLatitude, settings.m_szLongitude, request.homeLatDeg,
+                request.homeLonDeg);
+    request.radiusKm = ReadDecimalPrefix(settings.m_szRadius);
+    request.mapType =
+        settings.m_nMapType == MAPTYPE_MERCATOR ? MapType::Plate : MapType::GreatCircle;
+    request.continents = settings.m_bContinents != 0;
+    request.lakes = settings.m_bLakes != 0;
+    request.borders = settings.m_bBorders != 0;
+    request.degrees = settings.m_bDegrees != 0;
+    request.thickLines = settings.m_bThickLines != 0;
+    request.redLettering = settings.m_bRedLettering != 0;
+    return request;
+}
