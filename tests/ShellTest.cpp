@@ -10,9 +10,9 @@
 #include <QShortcut>
 #include <QStandardPaths>
 #include <QStatusBar>
-#include <QToolBar>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolBar>
 #include <QtTest>
 #include <functional>
 
@@ -61,6 +61,17 @@ void OnNextDialog(std::function<void(CDialog*)> handle, int triesLeft = 200) {
     });
 }
 
+void WriteFile(const QString& path, const QByteArray& contents) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(contents);
+}
+
+QByteArray ReadFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
 }  // namespace
 
 class ShellTest : public QObject {
@@ -86,6 +97,8 @@ private slots:
     void missingHelpFileSaysSoAndGoesOn();
     void openAndNewKeepSettingsAndCaption();
     void saveNeverOverwritesTheOpenedFileUnasked();
+    void saveRefusesToEmptyAFile_data();
+    void saveRefusesToEmptyAFile();
     void resizesDuringAPassAddOnlyOneMore();
 
 private:
@@ -93,6 +106,7 @@ private:
     CKartolaView* View() const;
     QAction* MenuBarAction(const QString& text) const;
     int RunAndCountPaints(const std::function<void()>& action);
+    void StartApp();
 
     std::unique_ptr<QTemporaryDir> m_folder;
     QString m_oldFolder;
@@ -128,6 +142,13 @@ void ShellTest::init() {
     QDir::setCurrent(m_folder->path());
     m_help.clear();
     m_messages.clear();
+    StartApp();
+}
+
+// A start of the program in the current folder, as the next start after
+// the one before it ends.
+void ShellTest::StartApp() {
+    m_app.reset();
     m_app = std::make_unique<CKartolaApp>(QStringList());
     m_app->SetHelpEngine(std::make_unique<RecordingHelpEngine>(&m_help));
     m_app->ShowMessage = [this](const QString& text) { m_messages << text; };
@@ -402,6 +423,56 @@ void ShellTest::saveNeverOverwritesTheOpenedFileUnasked() {
     QVERIFY(offered[0].endsWith(QStringLiteral("notes.txt")));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("precious"));
+}
+
+void ShellTest::saveRefusesToEmptyAFile_data() {
+    QTest::addColumn<QString>("opened");     // chosen with Ctrl+O first; empty: none
+    QTest::addColumn<QString>("savedAs");    // chosen in the save dialog
+    QTest::addColumn<QByteArray>("before");  // what the chosen file held; null: no such file
+    QTest::addColumn<bool>("written");
+    MapSettings kyiv;
+    MapSettings::SetText(kyiv.m_szLocation, "Kyiv");
+    const QByteArray settings = kyiv.ToFileText().c_str();
+    const QString none;
+    QTest::newRow("open world.loc, save over it") << QStringLiteral("world.loc")
+                                                  << QStringLiteral("world.loc") << settings << false;
+    QTest::newRow("save as world.vec")
+        << none << QStringLiteral("world.vec") << QByteArray("1 C 1\n0 0\n") << false;
+    QTest::newRow("new file") << none << QStringLiteral("new.txt") << QByteArray() << true;
+    QTest::newRow("empty file") << none << QStringLiteral("empty.txt") << QByteArray("") << true;
+}
+
+// Ctrl+O, Ctrl+S and the save dialog's file: a file that holds anything is
+// kept whole and the user is told; a new or empty file gets the empty document.
+void ShellTest::saveRefusesToEmptyAFile() {
+    QFETCH(QString, opened);
+    QFETCH(QString, savedAs);
+    QFETCH(QByteArray, before);
+    QFETCH(bool, written);
+    if (!before.isNull()) WriteFile(savedAs, before);
+    if (!opened.isEmpty()) {
+        m_app->PromptForOpenFileName = [opened] { return opened; };
+        QTest::keyClick(Frame(), Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(m_app->GetDocTemplate()->GetDocument()->GetTitle(), opened);
+    }
+    m_app->PromptForSaveFileName = [savedAs](const QString&) { return savedAs; };
+    QTest::keyClick(Frame(), Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(QFile::exists(savedAs));
+    if (written) {
+        QCOMPARE(ReadFile(savedAs), QByteArray());
+        QVERIFY(m_messages.isEmpty());
+        QCOMPARE(m_app->GetDocTemplate()->GetDocument()->GetTitle(), savedAs);
+        return;
+    }
+    QCOMPARE(ReadFile(savedAs), before);
+    QCOMPARE(m_messages.size(), 1);
+    QVERIFY2(m_messages[0].contains(savedAs) && m_messages[0].contains(QStringLiteral("not empty")),
+             qPrintable(m_messages[0]));
+
+    // The next start still shows the saved settings.
+    if (savedAs != QLatin1String("world.loc")) return;
+    StartApp();
+    QCOMPARE(QByteArray(View()->Settings().m_szLocation), QByteArray("Kyiv"));
 }
 
 // A large world.vec in the current folder makes each pass take a while.
