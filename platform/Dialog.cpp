@@ -1,7 +1,6 @@
 #include "platform/Dialog.h"
 
 #include <QButtonGroup>
-#include <algorithm>
 #include <QCheckBox>
 #include <QEvent>
 #include <QFontMetrics>
@@ -11,6 +10,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QValidator>
+#include <algorithm>
 
 #include "platform/HelpEngine.h"
 #include "platform/ResourceSet.h"
@@ -26,6 +27,28 @@ QSize BaseUnits(const QFont& font) {
     const int width = (metrics.horizontalAdvance(letters) / 26 + 1) / 2;
     return QSize(width, metrics.height());
 }
+
+// Stops an edit box taking input beyond `maxBytes` bytes of UTF-8. A text
+// put in that takes more (one shown from an older file in another encoding)
+// may still be shortened.
+class Utf8LengthValidator : public QValidator {
+public:
+    Utf8LengthValidator(QLineEdit* edit, int maxBytes)
+        : QValidator(edit), m_maxBytes(maxBytes), m_bytesNow(edit->text().toUtf8().size()) {
+        connect(edit, &QLineEdit::textChanged, this,
+                [this](const QString& text) { m_bytesNow = text.toUtf8().size(); });
+    }
+
+    State validate(QString& input, int&) const override {
+        const qsizetype bytes = input.toUtf8().size();
+        if (bytes <= m_maxBytes) return Acceptable;
+        return bytes < m_bytesNow ? Intermediate : Invalid;
+    }
+
+private:
+    int m_maxBytes;
+    qsizetype m_bytesNow;  // of the text the box holds
+};
 
 QRect ToPixels(const QSize& base, int x, int y, int cx, int cy) {
     return QRect(x * base.width() / 4, y * base.height() / 8, cx * base.width() / 4,
@@ -160,15 +183,20 @@ void DDX_Text(CDataExchange* pDX, int id, QString& value) {
     }
 }
 
-void DDV_MaxChars(CDataExchange* pDX, const QString& value, int maxChars) {
-    if (pDX->m_bFailed) return;
+void DDV_MaxChars(CDataExchange* pDX, const QByteArray& stored, int maxBytes) {
+    auto* edit = qobject_cast<QLineEdit*>(pDX->m_pDlgWnd->GetDlgItem(pDX->m_lastTextControl));
+    if (pDX->m_bFailed || edit == nullptr) return;
     if (!pDX->m_bSaveAndValidate) {
-        auto* edit = qobject_cast<QLineEdit*>(pDX->m_pDlgWnd->GetDlgItem(pDX->m_lastTextControl));
-        if (edit != nullptr) edit->setMaxLength(maxChars);
+        edit->setMaxLength(maxBytes);
+        if (edit->validator() == nullptr)
+            edit->setValidator(new Utf8LengthValidator(edit, maxBytes));
         return;
     }
-    if (value.toUtf8().size() > maxChars) {
-        AfxGetApp()->ShowMessage(QString::fromLatin1(AFX_IDP_PARSE_STRING_SIZE_TEXT).arg(maxChars));
+    if (stored.size() > maxBytes) {
+        AfxGetApp()->ShowMessage(
+            QString::fromLatin1(AFX_IDP_PARSE_STRING_SIZE_TEXT).arg(maxBytes).arg(stored.size()));
+        edit->setFocus();
+        edit->selectAll();
         pDX->m_bFailed = true;
     }
 }

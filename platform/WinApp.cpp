@@ -81,13 +81,7 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(const QString& path, bool makeVi
 
 CWinApp::CWinApp(const QString& title) : m_title(title) {
     g_app = this;
-    ShowMessage = [this](const QString& text) {
-        if (m_bQuiet) {
-            std::fprintf(stderr, "%s: %s\n", qPrintable(m_title.toLower()), qPrintable(text));
-        } else {
-            QMessageBox::information(GetMainWnd(), m_title, text);
-        }
-    };
+    ShowMessage = [this](const QString& text) { ShowMessageBox(text); };
     PromptForOpenFileName = [this] { return QFileDialog::getOpenFileName(GetMainWnd(), QStringLiteral("Open")); };
     PromptForSaveFileName = [this](const QString& current) {
         // The dialog asks before it replaces an existing file.
@@ -99,6 +93,16 @@ CWinApp::CWinApp(const QString& title) : m_title(title) {
 CWinApp::~CWinApp() {
     SaveStdProfileSettings();
     if (g_app == this) g_app = nullptr;
+}
+
+void CWinApp::ShowMessageBox(const QString& text) {
+    if (m_bQuiet) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(m_title.toLower()), qPrintable(text));
+        return;
+    }
+    // Over the box the user is working in, where there is one.
+    QWidget* modal = QApplication::activeModalWidget();
+    QMessageBox::information(modal != nullptr ? modal : GetMainWnd(), m_title, text);
 }
 
 void CWinApp::AddDocTemplate(std::unique_ptr<CSingleDocTemplate> docTemplate) {

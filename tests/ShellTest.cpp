@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QRadioButton>
 #include <QShortcut>
 #include <QStandardPaths>
@@ -72,6 +73,14 @@ QByteArray ReadFile(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
 }
 
+// Types `text` into `widget` a character at a time, as a keyboard of any
+// language would (QTest::keyClicks knows Latin-1 only).
+void TypeText(QWidget* widget, const QString& text) {
+    for (const QChar c : text) {
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
 }  // namespace
 
 class ShellTest : public QObject {
@@ -92,6 +101,9 @@ private slots:
     void cancelChangesWritesAndRepaintsNothing();
     void okWithSaveWritesWorldLoc();
     void overlongTextIsRefusedOnOk();
+    void editBoxesStopAtTheBytesTheFieldHolds();
+    void accentedNameRoundTripsThroughSaveAndNextStart();
+    void textsThatAreNotUtf8ShowReadablyAndGoBackByteForByte();
     void helpContexts();
     void contextHelpModeShowsTheCommandsTopicInsteadOfRunningIt();
     void missingHelpFileSaysSoAndGoesOn();
@@ -327,18 +339,108 @@ void ShellTest::okWithSaveWritesWorldLoc() {
     QVERIFY(saved == View()->Settings());
 }
 
+// The modal box open now, or nullptr.
+template <typename Box>
+Box* OpenModal() {
+    return qobject_cast<Box*>(QApplication::activeModalWidget());
+}
+
 void ShellTest::overlongTextIsRefusedOnOk() {
+    m_app->ShowMessage = [this](const QString& text) { m_app->ShowMessageBox(text); };
     bool stillOpen = false;
-    OnNextDialog([&stillOpen](CDialog* dialog) {
+    QWidget* messageParent = nullptr;
+    QString message;
+    OnNextDialog([&](CDialog* dialog) {
         // 25 two-byte letters are 50 bytes: one more than the field holds.
+        // Put in whole, as no typing could.
         auto* edit = qobject_cast<QLineEdit*>(dialog->GetDlgItem(IDC_LOCATION));
         edit->setText(QString(25, QChar(0x00e9)));
+        QTimer::singleShot(10, [&] {
+            auto* box = OpenModal<QMessageBox>();
+            QVERIFY(box != nullptr);
+            messageParent = box->parentWidget();
+            message = box->text();
+            box->accept();
+        });
         dialog->accept();
         stillOpen = dialog->isVisible();
+        QVERIFY(messageParent == dialog);
     });
     Frame()->RouteCommand(ID_LOCATION);
     QVERIFY(stillOpen);
-    QCOMPARE(m_messages, QStringList{"Please enter no more than 49 characters."});
+    QCOMPARE(message, QStringLiteral("Please enter a shorter text: this box holds 49 bytes and the "
+                                     "text takes 50 (a letter with an accent takes two or more)."));
+}
+
+void ShellTest::editBoxesStopAtTheBytesTheFieldHolds() {
+    OnNextDialog([](CDialog* dialog) {
+        auto* name = qobject_cast<QLineEdit*>(dialog->GetDlgItem(IDC_LOCATION));
+        name->clear();
+        TypeText(name, QString(30, QChar(0x00f3)));  // 30 "ó", 60 bytes
+        QCOMPARE(name->text(), QString(24, QChar(0x00f3)));
+        TypeText(name, QStringLiteral("a"));  // one byte still fits
+        TypeText(name, QStringLiteral("b"));
+        QCOMPARE(name->text(), QString(24, QChar(0x00f3)) + QLatin1Char('a'));
+        auto* radius = qobject_cast<QLineEdit*>(dialog->GetDlgItem(IDC_RADIUS));
+        radius->clear();
+        TypeText(radius, QString(20, QChar(0x20ac)));  // "€" takes three bytes
+        QCOMPARE(radius->text(), QString(13, QChar(0x20ac)));
+        dialog->accept();
+    });
+    Frame()->RouteCommand(ID_LOCATION);
+    QVERIFY(m_messages.isEmpty());
+    QCOMPARE(QString::fromUtf8(View()->Settings().m_szLocation),
+             QString(24, QChar(0x00f3)) + QLatin1Char('a'));
+    QCOMPARE(QString::fromUtf8(View()->Settings().m_szRadius), QString(13, QChar(0x20ac)));
+}
+
+void ShellTest::accentedNameRoundTripsThroughSaveAndNextStart() {
+    const QString name = QStringLiteral("Ţărmul Mării Negre, Constanţa");
+    OnNextDialog([&name](CDialog* dialog) {
+        auto* edit = qobject_cast<QLineEdit*>(dialog->GetDlgItem(IDC_LOCATION));
+        edit->clear();
+        TypeText(edit, name);
+        qobject_cast<QCheckBox*>(dialog->GetDlgItem(IDC_SAVE))->setChecked(true);
+        dialog->accept();
+    });
+    Frame()->RouteCommand(ID_LOCATION);
+    QVERIFY(m_messages.isEmpty());
+
+    StartApp();
+    QString shown;
+    OnNextDialog([&shown](CDialog* dialog) {
+        shown = qobject_cast<QLineEdit*>(dialog->GetDlgItem(IDC_LOCATION))->text();
+    });
+    Frame()->RouteCommand(ID_LOCATION);
+    QCOMPARE(shown, name);
+}
+
+// An older world.loc in Windows-1252: "Zürich", "47°22'N" and a euro sign.
+void ShellTest::textsThatAreNotUtf8ShowReadablyAndGoBackByteForByte() {
+    const QByteArray file(
+        "Z\xfcrich \x80\r\n47:22N\r\n8:32E\r\n5000\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n0\r\n");
+    WriteFile(QStringLiteral("world.loc"), file);
+    StartApp();
+
+    QString shown;
+    OnNextDialog([&shown](CDialog* dialog) {
+        shown = qobject_cast<QLineEdit*>(dialog->GetDlgItem(IDC_LOCATION))->text();
+        qobject_cast<QCheckBox*>(dialog->GetDlgItem(IDC_SAVE))->setChecked(true);
+        dialog->accept();
+    });
+    Frame()->RouteCommand(ID_LOCATION);
+    QCOMPARE(shown, QStringLiteral("Zürich €"));
+    QVERIFY(m_messages.isEmpty());
+    QCOMPARE(ReadFile(QStringLiteral("world.loc")), file);
+
+    // A text that is typed in is stored as UTF-8.
+    OnNextDialog([](CDialog* dialog) {
+        TypeText(dialog->GetDlgItem(IDC_LOCATION), QStringLiteral("!"));
+        qobject_cast<QCheckBox*>(dialog->GetDlgItem(IDC_SAVE))->setChecked(true);
+        dialog->accept();
+    });
+    Frame()->RouteCommand(ID_LOCATION);
+    QVERIFY(ReadFile(QStringLiteral("world.loc")).startsWith("Z\xc3\xbcrich \xe2\x82\xac!\r\n"));
 }
 
 void ShellTest::helpContexts() {
