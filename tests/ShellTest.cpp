@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -8,12 +9,16 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QToolBar>
+#include <QWindow>
 #include <QtTest>
 #include <functional>
 
@@ -81,10 +86,39 @@ void TypeText(QWidget* widget, const QString& text) {
     }
 }
 
+// The events of the watched types that each object has received, in order.
+class EventWatch : public QObject {
+public:
+    explicit EventWatch(QSet<QEvent::Type> types) : m_types(std::move(types)) {
+        qApp->installEventFilter(this);
+    }
+    ~EventWatch() override { qApp->removeEventFilter(this); }
+    bool Received(QObject* object, QEvent::Type type) const {
+        return m_events.value(object).contains(type);
+    }
+    QEvent::Type Last(QObject* object) const {
+        const QList<QEvent::Type> events = m_events.value(object);
+        return events.isEmpty() ? QEvent::None : events.last();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (m_types.contains(event->type())) m_events[watched].append(event->type());
+        return false;
+    }
+
+private:
+    QSet<QEvent::Type> m_types;
+    QHash<QObject*, QList<QEvent::Type>> m_events;
+};
+
 }  // namespace
 
 class ShellTest : public QObject {
     Q_OBJECT
+
+public slots:
+    void RecordOpenedUrl(const QUrl& url) { m_openedUrls << url.toString(); }
 
 private slots:
     void init();
@@ -107,6 +141,10 @@ private slots:
     void helpContexts();
     void contextHelpModeShowsTheCommandsTopicInsteadOfRunningIt();
     void missingHelpFileSaysSoAndGoesOn();
+    void helpFromAModalBoxIsInFrontOnScreenAndTakesInput();
+    void menuBarIsAtRestAfterHelpOnAMenuTitle();
+    void helpIsNeverReadFromTheCurrentFolder();
+    void helpLoadsOnlyItsOwnFileAndPassesOnlyWebLinks();
     void openAndNewKeepSettingsAndCaption();
     void saveNeverOverwritesTheOpenedFileUnasked();
     void saveRefusesToEmptyAFile_data();
@@ -126,6 +164,7 @@ private:
     QList<QPair<unsigned, unsigned long>> m_help;
     QStringList m_messages;
     int m_dialogs = 0;
+    QStringList m_openedUrls;
 };
 
 CMainFrame* ShellTest::Frame() const { return static_cast<CMainFrame*>(m_app->GetMainWnd()); }
@@ -486,6 +525,114 @@ void ShellTest::missingHelpFileSaysSoAndGoesOn() {
     m_app->SetHelpFile(QStringLiteral("no-such-help.html"));
     Frame()->RouteCommand(ID_HELP_FINDER);
     QCOMPARE(m_messages, QStringList{"Failed to launch help."});
+}
+
+namespace {
+
+QTextBrowser* HelpWindow() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* browser = qobject_cast<QTextBrowser*>(widget);
+        if (browser != nullptr && browser->isVisible()) return browser;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+// Location, F1: the help stands in front of the box, wholly on the screen,
+// and scrolls while the box is still open.
+void ShellTest::helpFromAModalBoxIsInFrontOnScreenAndTakesInput() {
+    m_app->SetHelpEngine(std::make_unique<CHtmlHelpEngine>());
+    m_app->SetHelpFile(QStringLiteral(KARTOLA_HELP_FILE));
+    // The main window at the screen's lower right corner, where a help
+    // window placed beside it would run off the screen.
+    const QRect area = Frame()->screen()->availableGeometry();
+    Frame()->move(area.right() - Frame()->width() - 10, area.bottom() - Frame()->height() - 10);
+    const EventWatch watch({QEvent::WindowBlocked, QEvent::WindowUnblocked});
+    bool checked = false;
+    OnNextDialog([&](CDialog* dialog) {
+        QTest::keyClick(dialog, Qt::Key_F1);
+        QTextBrowser* help = HelpWindow();
+        QVERIFY(help != nullptr);
+        QVERIFY(watch.Last(help->windowHandle()) != QEvent::WindowBlocked);
+        QVERIFY(watch.Last(help) != QEvent::WindowBlocked);
+        QCOMPARE(help->windowHandle()->transientParent(), dialog->windowHandle());
+        QVERIFY(area.contains(help->frameGeometry()));
+        help->resize(300, 200);
+        const int before = help->verticalScrollBar()->value();
+        QTest::keyClick(help->windowHandle(), Qt::Key_PageDown);
+        QVERIFY(help->verticalScrollBar()->value() > before);
+        QVERIFY(dialog->isVisible());
+        checked = true;
+    });
+    Frame()->RouteCommand(ID_LOCATION);
+    QVERIFY(checked);
+    QVERIFY(m_messages.isEmpty());
+}
+
+// Alt+F, Right (Location highlighted), F1, then a click on the map and
+// Enter: help for Location, and no Location dialog.
+void ShellTest::menuBarIsAtRestAfterHelpOnAMenuTitle() {
+    QWindow* window = Frame()->windowHandle();
+    QTest::keyClick(window, Qt::Key_F, Qt::AltModifier);
+    QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Right);
+    QTRY_COMPARE(Frame()->menuBar()->activeAction(), MenuBarAction(QStringLiteral("&Location")));
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus != nullptr ? focus : Frame()->menuBar(), Qt::Key_F1);
+    QCOMPARE(m_help.takeLast(), (QPair<unsigned, unsigned long>{HELP_CONTEXT, 0x10000 + 130}));
+    QVERIFY(QApplication::activePopupWidget() == nullptr);
+    QVERIFY(Frame()->menuBar()->activeAction() == nullptr);
+
+    OnNextDialog([this](CDialog*) { ++m_dialogs; }, 5);
+    QTest::mouseClick(View(), Qt::LeftButton, {}, QPoint(50, 50));
+    QTest::keyClick(window, Qt::Key_Return);
+    QTest::qWait(100);  // the watch for a dialog ends within this test
+    QCOMPARE(m_dialogs, 0);
+}
+
+void ShellTest::helpIsNeverReadFromTheCurrentFolder() {
+    WriteFile(QStringLiteral("kartola-help.html"), "<img src=\"/dev/zero\">");
+    CKartolaApp app{QStringList()};
+    QVERIFY(QFileInfo(app.GetHelpFile()).absolutePath() != QDir::currentPath());
+}
+
+// A help file that names local files and other schemes: nothing but the help
+// file itself is read, and only the web link reaches the desktop.
+void ShellTest::helpLoadsOnlyItsOwnFileAndPassesOnlyWebLinks() {
+    QDir().mkdir(QStringLiteral("help"));
+    QImage(4, 4, QImage::Format_RGB32).save(QStringLiteral("picture.png"));
+    WriteFile(QStringLiteral("other.html"), "<p>other</p>");
+    WriteFile(QStringLiteral("help/kartola-help.html"),
+              "<p><a name=\"contents\"></a><a href=\"ssh://host/\">shell</a> "
+              "<a href=\"file:///etc/passwd\">local</a> "
+              "<a href=\"https://example.org/\">web</a></p>");
+    CHtmlHelpEngine engine;
+    QVERIFY(engine.ShowHelp(QStringLiteral("help/kartola-help.html"), HELP_FINDER, 0));
+    QTextBrowser* help = HelpWindow();
+    QVERIFY(help != nullptr);
+    QVERIFY(help->toPlainText().contains(QStringLiteral("shell")));
+    const QString folder = QDir::currentPath();
+    QVERIFY(help->loadResource(QTextDocument::ImageResource,
+                               QUrl::fromLocalFile(folder + QStringLiteral("/picture.png")))
+                .isNull());
+    QVERIFY(help->loadResource(QTextDocument::HtmlResource,
+                               QUrl::fromLocalFile(folder + QStringLiteral("/other.html")))
+                .isNull());
+
+    const QStringList schemes = {"ssh", "file", "http", "https"};
+    for (const QString& scheme : schemes)
+        QDesktopServices::setUrlHandler(scheme, this, "RecordOpenedUrl");
+    for (const QString& text :
+         {QStringLiteral("shell"), QStringLiteral("local"), QStringLiteral("web")}) {
+        QTextCursor cursor = help->document()->find(text);
+        QVERIFY(!cursor.isNull());
+        cursor.setPosition(cursor.selectionStart() + 1);
+        QTest::mouseClick(help->viewport(), Qt::LeftButton, {}, help->cursorRect(cursor).center());
+    }
+    for (const QString& scheme : schemes) QDesktopServices::unsetUrlHandler(scheme);
+    QCOMPARE(m_openedUrls, QStringList{"https://example.org/"});
+    QVERIFY(help->toPlainText().contains(QStringLiteral("shell")));
 }
 
 void ShellTest::openAndNewKeepSettingsAndCaption() {
