@@ -8,7 +8,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPrinter>
+#include <QProcess>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
@@ -145,6 +148,7 @@ private slots:
     void menuBarIsAtRestAfterHelpOnAMenuTitle();
     void helpIsNeverReadFromTheCurrentFolder();
     void helpLoadsOnlyItsOwnFileAndPassesOnlyWebLinks();
+    void landscapePrintKeepsMapLabelsAndCaptionInsideThePrintableArea();
     void openAndNewKeepSettingsAndCaption();
     void saveNeverOverwritesTheOpenedFileUnasked();
     void saveRefusesToEmptyAFile_data();
@@ -633,6 +637,41 @@ void ShellTest::helpLoadsOnlyItsOwnFileAndPassesOnlyWebLinks() {
     for (const QString& scheme : schemes) QDesktopServices::unsetUrlHandler(scheme);
     QCOMPARE(m_openedUrls, QStringList{"https://example.org/"});
     QVERIFY(help->toPlainText().contains(QStringLiteral("shell")));
+}
+
+// Print Setup chose landscape; Print: every word of the page (the bearing
+// labels and the caption) stands inside the printable area, as pdftotext
+// reads the page back.
+void ShellTest::landscapePrintKeepsMapLabelsAndCaptionInsideThePrintableArea() {
+    QPrinter& printer = m_app->GetPrinter();
+    printer.setPageOrientation(QPageLayout::Landscape);
+    const QString port = m_folder->filePath(QStringLiteral("page.pdf"));
+    m_app->m_printTo = CWinApp::PrintTarget{QString(), QString(), port};
+    Frame()->RouteCommand(ID_FILE_PRINT_DIRECT);
+    QVERIFY(m_messages.isEmpty());
+
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"),
+                    {QStringLiteral("-bbox"), port, QStringLiteral("-")});
+    if (!pdftotext.waitForFinished(30000))
+        QSKIP("pdftotext is not installed (tools/setup.sh test)");
+    const QString page = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    const QPageLayout layout = printer.pageLayout();
+    const QRectF printable = layout.paintRect(QPageLayout::Point);
+    QVERIFY(printable.width() > printable.height());
+    const QRegularExpression wordPattern(QStringLiteral(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    QStringList words;
+    for (const auto& word : wordPattern.globalMatch(page)) {
+        const QRectF box(QPointF(word.captured(1).toDouble(), word.captured(2).toDouble()),
+                         QPointF(word.captured(3).toDouble(), word.captured(4).toDouble()));
+        QVERIFY2(printable.adjusted(-0.5, -0.5, 0.5, 0.5).contains(box),
+                 qPrintable(word.captured(5)));
+        words << word.captured(5);
+    }
+    for (const char* wanted : {"0", "90", "180", "270", "Latitude:", "Longitude:", "Greenwich,"}) {
+        QVERIFY2(words.contains(QLatin1String(wanted)), wanted);
+    }
 }
 
 void ShellTest::openAndNewKeepSettingsAndCaption() {
