@@ -55,6 +55,29 @@ QRect ToPixels(const QSize& base, int x, int y, int cx, int cy) {
                  cy * base.height() / 8);
 }
 
+// Our face may run wider than the template's: a text keeps its whole width.
+// A static text whose box has room for two lines or more wraps within it,
+// as the template means it to, and grows only by what one word needs.
+QRect FitText(ControlKind kind, QWidget* widget, QRect box) {
+    if (kind == ControlKind::Static) {
+        auto* label = static_cast<QLabel*>(widget);
+        const QFontMetrics metrics(label->font());
+        if (box.height() >= 2 * metrics.height()) {
+            label->setWordWrap(true);
+            for (const QString& word : label->text().split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                box.setWidth(std::max(box.width(), metrics.horizontalAdvance(word)));
+            }
+            box.setHeight(std::max(box.height(), label->heightForWidth(box.width())));
+            return box;
+        }
+    }
+    if (kind == ControlKind::Static || kind == ControlKind::CheckBox ||
+        kind == ControlKind::RadioButton) {
+        box.setWidth(std::max(box.width(), widget->sizeHint().width()));
+    }
+    return box;
+}
+
 }  // namespace
 
 CDialog::CDialog(UINT templateId, QWidget* parent) : QDialog(parent), m_templateId(templateId) {
@@ -118,19 +141,18 @@ void CDialog::CreateControls() {
                 break;
             }
         }
-        QRect geometry = ToPixels(base, control.x, control.y, control.cx, control.cy);
-        // Our face may run wider than the template's: texts keep their whole width.
-        if (control.kind == ControlKind::Static || control.kind == ControlKind::CheckBox ||
-            control.kind == ControlKind::RadioButton) {
-            geometry.setWidth(std::max(geometry.width(), widget->sizeHint().width()));
-        }
-        widget->setGeometry(geometry);
+        widget->setGeometry(FitText(control.kind, widget,
+                                    ToPixels(base, control.x, control.y, control.cx, control.cy)));
         // A group box only frames its buttons: it stays beneath them, so
         // that clicks reach them.
         if (control.kind == ControlKind::GroupBox) widget->lower();
         if (control.id != -1) m_controls[control.id] = widget;
         if (control.kind != ControlKind::RadioButton) group = nullptr;
     }
+    // A text grown past the template's edge still shows whole.
+    const QSize margin = ToPixels(base, 0, 0, 4, 4).size();
+    setFixedSize(size().expandedTo(QSize(childrenRect().right() + 1 + margin.width(),
+                                         childrenRect().bottom() + 1 + margin.height())));
 }
 
 QWidget* CDialog::GetDlgItem(int id) const {

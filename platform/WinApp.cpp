@@ -1,10 +1,12 @@
 #include "platform/WinApp.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QSettings>
 #include <cstdio>
 
@@ -173,6 +175,12 @@ void CWinApp::OnFilePrintSetup() {
     QPrintDialog dialog(&GetPrinter(), GetMainWnd());
     dialog.setWindowTitle(QStringLiteral("Print Setup"));
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    // It only chooses the printer, the paper and the orientation: its button
+    // says OK, not "Print".
+    if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
+        if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
+            ok->setText(QStringLiteral("OK"));
+    }
     dialog.exec();  // what it chose stays with the printer for this run
 }
 

@@ -2,14 +2,19 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDesktopServices>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -115,6 +120,48 @@ private:
     QHash<QObject*, QList<QEvent::Type>> m_events;
 };
 
+// Runs `handle` on the next modal box of type Box that opens, then closes it
+// if it is still open.
+template <typename Box>
+void OnNextModal(std::function<void(Box*)> handle, int triesLeft = 200) {
+    QTimer::singleShot(10, [handle, triesLeft] {
+        auto* box = qobject_cast<Box*>(QApplication::activeModalWidget());
+        if (box == nullptr) {
+            if (triesLeft > 0) OnNextModal<Box>(handle, triesLeft - 1);
+            return;
+        }
+        handle(box);
+        if (box->isVisible()) box->reject();
+    });
+}
+
+// A view that notes, while its page is drawn, what the printing status box
+// shows and whether its texts and button have been painted.
+class StatusWatchView : public CView {
+public:
+    explicit StatusWatchView(const EventWatch& paints) : m_paints(paints) {}
+    QString label;
+    bool cancelShown = false;
+    bool painted = false;
+
+    void OnDraw(CDC*) override {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* status = qobject_cast<QProgressDialog*>(widget);
+            if (status == nullptr || !status->isVisible()) continue;
+            label = status->labelText();
+            auto* cancel = status->findChild<QPushButton*>();
+            auto* text = status->findChild<QLabel*>();
+            cancelShown = cancel != nullptr && cancel->isVisible() &&
+                          cancel->text() == QLatin1String("Cancel");
+            painted = m_paints.Received(cancel, QEvent::Paint) && m_paints.Received(text, QEvent::Paint);
+        }
+    }
+    bool OnCmdMsg(UINT, bool, bool&) override { return false; }
+
+private:
+    const EventWatch& m_paints;
+};
+
 }  // namespace
 
 class ShellTest : public QObject {
@@ -148,7 +195,11 @@ private slots:
     void menuBarIsAtRestAfterHelpOnAMenuTitle();
     void helpIsNeverReadFromTheCurrentFolder();
     void helpLoadsOnlyItsOwnFileAndPassesOnlyWebLinks();
+    void printSetupIsASetupDialogWithOk();
+    void printingStatusShowsDocumentPrinterAndCancelWhileThePageIsDrawn();
     void landscapePrintKeepsMapLabelsAndCaptionInsideThePrintableArea();
+    void dialogTextsShowWhole_data();
+    void dialogTextsShowWhole();
     void openAndNewKeepSettingsAndCaption();
     void saveNeverOverwritesTheOpenedFileUnasked();
     void saveRefusesToEmptyAFile_data();
@@ -639,6 +690,36 @@ void ShellTest::helpLoadsOnlyItsOwnFileAndPassesOnlyWebLinks() {
     QVERIFY(help->toPlainText().contains(QStringLiteral("shell")));
 }
 
+void ShellTest::printSetupIsASetupDialogWithOk() {
+    QStringList buttons;
+    QString title;
+    OnNextModal<QPrintDialog>([&](QPrintDialog* dialog) {
+        title = dialog->windowTitle();
+        for (const QPushButton* button : dialog->findChildren<QPushButton*>()) {
+            if (button->isVisible()) buttons << button->text().remove(QLatin1Char('&'));
+        }
+    });
+    Frame()->RouteCommand(ID_FILE_PRINT_SETUP);
+    QCOMPARE(title, QStringLiteral("Print Setup"));
+    QVERIFY2(buttons.contains(QStringLiteral("OK")), qPrintable(buttons.join(QLatin1Char(','))));
+    QVERIFY2(!buttons.contains(QStringLiteral("Print")),
+             qPrintable(buttons.join(QLatin1Char(','))));
+}
+
+void ShellTest::printingStatusShowsDocumentPrinterAndCancelWhileThePageIsDrawn() {
+    const EventWatch paints({QEvent::Paint});
+    StatusWatchView view(paints);
+    view.Create(m_app->GetDocTemplate()->GetDocument());
+    const QString port = m_folder->filePath(QStringLiteral("page.pdf"));
+    m_app->m_printTo = CWinApp::PrintTarget{QString(), QString(), port};
+    view.OnFilePrintDirect();
+    QVERIFY(QFileInfo(port).size() > 0);
+    QVERIFY2(view.label.contains(QStringLiteral("Untitled")) && view.label.contains(port),
+             qPrintable(view.label));
+    QVERIFY(view.cancelShown);
+    QVERIFY(view.painted);
+}
+
 // Print Setup chose landscape; Print: every word of the page (the bearing
 // labels and the caption) stands inside the printable area, as pdftotext
 // reads the page back.
@@ -672,6 +753,38 @@ void ShellTest::landscapePrintKeepsMapLabelsAndCaptionInsideThePrintableArea() {
     for (const char* wanted : {"0", "90", "180", "270", "Latitude:", "Longitude:", "Greenwich,"}) {
         QVERIFY2(words.contains(QLatin1String(wanted)), wanted);
     }
+}
+
+void ShellTest::dialogTextsShowWhole_data() {
+    QTest::addColumn<uint>("command");
+    QTest::newRow("About") << ID_APP_ABOUT;
+    QTest::newRow("Location") << uint(ID_LOCATION);
+}
+
+// Every line of every static text, check box and radio button shows whole,
+// in the box's font, inside the box.
+void ShellTest::dialogTextsShowWhole() {
+    QFETCH(uint, command);
+    QStringList cut;
+    OnNextDialog([&cut](CDialog* dialog) {
+        for (QWidget* widget : dialog->findChildren<QWidget*>()) {
+            QString text;
+            if (auto* label = qobject_cast<QLabel*>(widget)) text = label->text();
+            if (auto* button = qobject_cast<QAbstractButton*>(widget)) text = button->text();
+            if (text.isEmpty()) continue;
+            const auto* label = qobject_cast<QLabel*>(widget);
+            const QFontMetrics metrics(widget->font());
+            const bool wraps = label != nullptr && label->wordWrap();
+            // A push button's size hint is the style's smallest button; its text is what counts.
+            const bool fits = qobject_cast<QPushButton*>(widget) != nullptr
+                                  ? metrics.horizontalAdvance(text) < widget->width()
+                              : wraps ? label->heightForWidth(widget->width()) <= widget->height()
+                                      : widget->sizeHint().width() <= widget->width();
+            if (!fits || !dialog->rect().contains(widget->geometry())) cut << text;
+        }
+    });
+    Frame()->RouteCommand(command);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(" | "))));
 }
 
 void ShellTest::openAndNewKeepSettingsAndCaption() {

@@ -9,15 +9,20 @@ passed=0
 failed=0
 
 # check NAME EXPECTED_STATUS "FILES THAT MUST EXIST" "FILES THAT MUST NOT" -- ARGS...
+# With `says` set, stderr must hold that text; `environment` holds env(1)
+# arguments for the run.
+says=""
+environment=()
 check() {
     local name=$1 expected=$2 present=$3 absent=$4
     shift 5
     local work
     work=$(mktemp -d)
-    (cd "$work" && "$kartola" "$@" >stdout.txt 2>stderr.txt)
+    (cd "$work" && env "${environment[@]}" "$kartola" "$@" >stdout.txt 2>stderr.txt)
     local status=$?
     local problems=""
     [ "$status" -eq "$expected" ] || problems+=" status $status, not $expected;"
+    [ -z "$says" ] || grep -qF -- "$says" "$work/stderr.txt" || problems+=" stderr does not say '$says';"
     if [ "$expected" -ne 0 ]; then
         [ "$(grep -c . "$work/stderr.txt")" -eq 1 ] || problems+=" stderr is not one line;"
     fi
@@ -58,7 +63,18 @@ check unwritable_log 1 "" "map.png" -- --render map.png --log /nonexistent/folde
 check print_missing_file 1 "" "" -- -p missing.txt
 check print_folder 1 "" "" -- -p /
 check print_to_missing_arguments 2 "" "" -- -pt doc.txt printer
+says="there is no printer queue named NoSuchPrinter"
 check print_to_missing_printer 1 "" "" -- -pt "$data/plate.loc" NoSuchPrinter driver port
+# No print server, so no default printer: the message says so.
+says="Could not start print job: there is no default printer"
+environment=(CUPS_SERVER=/nonexistent/cups.sock)
+check print_without_default_printer 1 "" "" -- -p "$data/plate.loc"
+# A display that does not answer: one line naming it, status 1, no abort.
+says="cannot open the display 127.0.0.1:97"
+environment=(-u QT_QPA_PLATFORM DISPLAY=127.0.0.1:97 WAYLAND_DISPLAY=)
+check window_on_a_display_that_does_not_answer 1 "" "" --
+says=""
+environment=()
 check unknown_switch 2 "" "" -- -bogus
 check two_files 2 "" "" -- a.txt b.txt
 
