@@ -23,9 +23,9 @@ void ExitWhenTheDisplayFails(QtMsgType type, const QMessageLogContext&, const QS
     const QByteArray display =
         qEnvironmentVariableIsEmpty("DISPLAY") ? qgetenv("WAYLAND_DISPLAY") : qgetenv("DISPLAY");
     std::fprintf(stderr,
-                 "kartola: cannot open the display %s; "
+                 "kartola: cannot open the display%s%s; "
                  "'kartola --render map.png' draws the map without one\n",
-                 display.constData());
+                 display.isEmpty() ? "" : " ", display.constData());
     std::_Exit(1);
 }
 
