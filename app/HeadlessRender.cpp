@@ -142,7 +142,9 @@ bool RenderPdf(const RenderRequest& request, const Pass& pass, QSaveFile& out) {
     pdf.setResolution(kPdfDotsPerInch);
     const auto pageId = request.pageName == QLatin1String("Letter") ? QPageSize::Letter
                                                                     : QPageSize::A4;
-    pdf.setPageLayout(QPageLayout(QPageSize(pageId), QPageLayout::Portrait, QMarginsF()));
+    pdf.setPageLayout(QPageLayout(
+        QPageSize(pageId), request.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+        QMarginsF()));
     QPainter painter(&pdf);
     QtDeviceContext::Facts facts;
     facts.printing = true;
@@ -199,6 +201,8 @@ bool ParseRenderRequest(const QStringList& arguments, RenderRequest& request, QS
         QString value;
         if (option == QLatin1String("--mono")) {
             request.mono = true;
+        } else if (option == QLatin1String("--landscape")) {
+            request.landscape = true;
         } else if (option == QLatin1String("--render")) {
             if (!TakeValue(arguments, i, request.outputPath, error)) return false;
         } else if (option == QLatin1String("--log")) {

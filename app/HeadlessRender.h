@@ -4,14 +4,16 @@
 #include <QString>
 #include <QStringList>
 
-// `kartola --render OUT [--log FILE] [--size WxH] [--page A4|Letter] [--mono]
-//  [--loc FILE] [--vec FILE]`: one drawing pass into OUT with no window.
-// PNG and SVG are drawn as the screen draws them, PDF as a printed page.
+// `kartola --render OUT [--log FILE] [--size WxH] [--page A4|Letter]
+//  [--landscape] [--mono] [--loc FILE] [--vec FILE]`: one drawing pass into
+// OUT with no window. PNG and SVG are drawn as the screen draws them, PDF as
+// a printed page, portrait unless --landscape.
 struct RenderRequest {
     QString outputPath;
     QString logPath;
     QSize clientSize;
     QString pageName = QStringLiteral("A4");
+    bool landscape = false;
     bool mono = false;
     QString settingsPath;  // empty: world.loc in the current folder, or the defaults
     QString vectorPath;    // empty: world.vec found by FindDataFile

@@ -13,7 +13,7 @@ CAboutDlg::CAboutDlg() : CDialog(IDD_ABOUTBOX, AfxGetApp()->GetMainWnd()) {}
 CKartolaApp::CKartolaApp(const QStringList& arguments)
     : CWinApp((AfxSetResources(&KartolaResources()), AfxLoadString(AFX_IDS_APP_TITLE))),
       m_arguments(arguments) {
-    SetHelpFile(FindDataFile(QStringLiteral("kartola-help.html")));
+    SetHelpFile(FindShippedDataFile(QStringLiteral("kartola-help.html")));
 }
 
 bool CKartolaApp::InitInstance() {

@@ -56,10 +56,10 @@ bool CKartolaView::OnCmdMsg(UINT command, bool run, bool& enabled) {
 
 void CKartolaView::OnLocation() {
     CLocationDlg dlg(nullptr);
-    dlg.m_strLocation = QString::fromUtf8(m_settings.m_szLocation);
-    dlg.m_strLatitude = QString::fromUtf8(m_settings.m_szLatitude);
-    dlg.m_strLongitude = QString::fromUtf8(m_settings.m_szLongitude);
-    dlg.m_strRadius = QString::fromUtf8(m_settings.m_szRadius);
+    CLocationDlg::LoadText(m_settings.m_szLocation, dlg.m_strLocation, dlg.m_originalLocation);
+    CLocationDlg::LoadText(m_settings.m_szLatitude, dlg.m_strLatitude, dlg.m_originalLatitude);
+    CLocationDlg::LoadText(m_settings.m_szLongitude, dlg.m_strLongitude, dlg.m_originalLongitude);
+    CLocationDlg::LoadText(m_settings.m_szRadius, dlg.m_strRadius, dlg.m_originalRadius);
     dlg.m_bContinents = m_settings.m_bContinents;
     dlg.m_bBorders = m_settings.m_bBorders;
     dlg.m_bLakes = m_settings.m_bLakes;
@@ -70,10 +70,14 @@ void CKartolaView::OnLocation() {
 
     if (dlg.DoModal() != IDOK) return;
 
-    MapSettings::SetText(m_settings.m_szLocation, dlg.m_strLocation.toUtf8().toStdString());
-    MapSettings::SetText(m_settings.m_szLatitude, dlg.m_strLatitude.toUtf8().toStdString());
-    MapSettings::SetText(m_settings.m_szLongitude, dlg.m_strLongitude.toUtf8().toStdString());
-    MapSettings::SetText(m_settings.m_szRadius, dlg.m_strRadius.toUtf8().toStdString());
+    MapSettings::SetText(m_settings.m_szLocation,
+                         CLocationDlg::StoredText(dlg.m_strLocation, dlg.m_originalLocation));
+    MapSettings::SetText(m_settings.m_szLatitude,
+                         CLocationDlg::StoredText(dlg.m_strLatitude, dlg.m_originalLatitude));
+    MapSettings::SetText(m_settings.m_szLongitude,
+                         CLocationDlg::StoredText(dlg.m_strLongitude, dlg.m_originalLongitude));
+    MapSettings::SetText(m_settings.m_szRadius,
+                         CLocationDlg::StoredText(dlg.m_strRadius, dlg.m_originalRadius));
     m_settings.m_bContinents = dlg.m_bContinents;
     m_settings.m_bBorders = dlg.m_bBorders;
     m_settings.m_bLakes = dlg.m_bLakes;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <string>
 
 #include "framework/Dialog.h"
 
@@ -23,6 +24,19 @@ public:
     int m_bDegrees = 0;
     int m_nMapType = -1;
     int m_bThickLines = 0;
+
+    // The four texts as the settings hold them. A text shown as it came is
+    // given back as these bytes, so that one in an older encoding survives.
+    std::string m_originalLocation;
+    std::string m_originalLatitude;
+    std::string m_originalLongitude;
+    std::string m_originalRadius;
+
+    // Shows `stored` in `shown`, keeping the bytes in `original`.
+    static void LoadText(const char* stored, QString& shown, std::string& original);
+    // The bytes to store for `shown`: `original` when the text is as it was
+    // shown, else UTF-8.
+    static std::string StoredText(const QString& shown, const std::string& original);
 
     void DoDataExchange(CDataExchange* pDX) override;
 };

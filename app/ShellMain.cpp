@@ -3,6 +3,7 @@
 // headless render a tenth of its time to load.
 #include <QApplication>
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/CommandLineSetup.h"
 #include "app/KartolaApp.h"
@@ -12,6 +13,23 @@
 // At namespace scope, outside the C entry: the resource function keeps
 // the C++ name its object file gives it.
 static void LoadResources() { Q_INIT_RESOURCE(kartola); }
+
+namespace {
+
+// Qt aborts the process when no window system answers; a display that is
+// named but does not answer is told in one line, with status 1.
+void ExitWhenTheDisplayFails(QtMsgType type, const QMessageLogContext&, const QString&) {
+    if (type != QtFatalMsg) return;  // Qt's own lines on the way there
+    const QByteArray display =
+        qEnvironmentVariableIsEmpty("DISPLAY") ? qgetenv("WAYLAND_DISPLAY") : qgetenv("DISPLAY");
+    std::fprintf(stderr,
+                 "kartola: cannot open the display%s%s; "
+                 "'kartola --render map.png' draws the map without one\n",
+                 display.isEmpty() ? "" : " ", display.constData());
+    std::_Exit(1);
+}
+
+}  // namespace
 
 extern "C" __attribute__((visibility("default"))) int KartolaShellMain(int argc, char** argv) {
     QStringList arguments;
@@ -33,7 +51,9 @@ extern "C" __attribute__((visibility("default"))) int KartolaShellMain(int argc,
         return 1;
     }
 
+    const QtMessageHandler messages = qInstallMessageHandler(ExitWhenTheDisplayFails);
     QApplication app(argc, argv);
+    qInstallMessageHandler(messages);
     LoadResources();
     app.setApplicationName(QStringLiteral("kartola"));
     CKartolaApp theApp(arguments);

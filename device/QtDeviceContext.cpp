@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "device/TextDecoding.h"
+
 namespace {
 
 constexpr HGDIOBJ kStockPen = 1;    // black, one pixel: current before any pass
@@ -162,7 +164,8 @@ void QtDeviceContext::SetTextAlign(unsigned alignment) { m_textAlign = alignment
 
 void QtDeviceContext::TextOut(int x, int y, const char* text, int length) {
     FlushPending();
-    const QString string = QString::fromUtf8(text, std::max(length, 0));
+    const QString string =
+        DecodeText(std::string_view(text, static_cast<std::size_t>(std::max(length, 0))));
     const QFont& font = CurrentFont();
     const QFontMetrics fm(font, m_painter.device());
     const int width = fm.horizontalAdvance(string);

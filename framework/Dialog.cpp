@@ -1,7 +1,6 @@
 #include "framework/Dialog.h"
 
 #include <QButtonGroup>
-#include <algorithm>
 #include <QCheckBox>
 #include <QEvent>
 #include <QFontMetrics>
@@ -11,6 +10,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QValidator>
+#include <algorithm>
 
 #include "framework/HelpEngine.h"
 #include "framework/ResourceSet.h"
@@ -27,9 +28,54 @@ QSize BaseUnits(const QFont& font) {
     return QSize(width, metrics.height());
 }
 
+// Stops an edit box taking input beyond `maxBytes` bytes of UTF-8. A text
+// put in that takes more (one shown from an older file in another encoding)
+// may still be shortened.
+class Utf8LengthValidator : public QValidator {
+public:
+    Utf8LengthValidator(QLineEdit* edit, int maxBytes)
+        : QValidator(edit), m_maxBytes(maxBytes), m_bytesNow(edit->text().toUtf8().size()) {
+        connect(edit, &QLineEdit::textChanged, this,
+                [this](const QString& text) { m_bytesNow = text.toUtf8().size(); });
+    }
+
+    State validate(QString& input, int&) const override {
+        const qsizetype bytes = input.toUtf8().size();
+        if (bytes <= m_maxBytes) return Acceptable;
+        return bytes < m_bytesNow ? Intermediate : Invalid;
+    }
+
+private:
+    int m_maxBytes;
+    qsizetype m_bytesNow;  // of the text the box holds
+};
+
 QRect ToPixels(const QSize& base, int x, int y, int cx, int cy) {
     return QRect(x * base.width() / 4, y * base.height() / 8, cx * base.width() / 4,
                  cy * base.height() / 8);
+}
+
+// Our face may run wider than the template's: a text keeps its whole width.
+// A static text whose box has room for two lines or more wraps within it,
+// as the template means it to, and grows only by what one word needs.
+QRect FitText(ControlKind kind, QWidget* widget, QRect box) {
+    if (kind == ControlKind::Static) {
+        auto* label = static_cast<QLabel*>(widget);
+        const QFontMetrics metrics(label->font());
+        if (box.height() >= 2 * metrics.height()) {
+            label->setWordWrap(true);
+            for (const QString& word : label->text().split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                box.setWidth(std::max(box.width(), metrics.horizontalAdvance(word)));
+            }
+            box.setHeight(std::max(box.height(), label->heightForWidth(box.width())));
+            return box;
+        }
+    }
+    if (kind == ControlKind::Static || kind == ControlKind::CheckBox ||
+        kind == ControlKind::RadioButton) {
+        box.setWidth(std::max(box.width(), widget->sizeHint().width()));
+    }
+    return box;
 }
 
 }  // namespace
@@ -95,19 +141,18 @@ void CDialog::CreateControls() {
                 break;
             }
         }
-        QRect geometry = ToPixels(base, control.x, control.y, control.cx, control.cy);
-        // Our face may run wider than the template's: texts keep their whole width.
-        if (control.kind == ControlKind::Static || control.kind == ControlKind::CheckBox ||
-            control.kind == ControlKind::RadioButton) {
-            geometry.setWidth(std::max(geometry.width(), widget->sizeHint().width()));
-        }
-        widget->setGeometry(geometry);
+        widget->setGeometry(FitText(control.kind, widget,
+                                    ToPixels(base, control.x, control.y, control.cx, control.cy)));
         // A group box only frames its buttons: it stays beneath them, so
         // that clicks reach them.
         if (control.kind == ControlKind::GroupBox) widget->lower();
         if (control.id != -1) m_controls[control.id] = widget;
         if (control.kind != ControlKind::RadioButton) group = nullptr;
     }
+    // A text grown past the template's edge still shows whole.
+    const QSize margin = ToPixels(base, 0, 0, 4, 4).size();
+    setFixedSize(size().expandedTo(QSize(childrenRect().right() + 1 + margin.width(),
+                                         childrenRect().bottom() + 1 + margin.height())));
 }
 
 QWidget* CDialog::GetDlgItem(int id) const {
@@ -160,15 +205,20 @@ void DDX_Text(CDataExchange* pDX, int id, QString& value) {
     }
 }
 
-void DDV_MaxChars(CDataExchange* pDX, const QString& value, int maxChars) {
-    if (pDX->m_bFailed) return;
+void DDV_MaxChars(CDataExchange* pDX, const QByteArray& stored, int maxBytes) {
+    auto* edit = qobject_cast<QLineEdit*>(pDX->m_pDlgWnd->GetDlgItem(pDX->m_lastTextControl));
+    if (pDX->m_bFailed || edit == nullptr) return;
     if (!pDX->m_bSaveAndValidate) {
-        auto* edit = qobject_cast<QLineEdit*>(pDX->m_pDlgWnd->GetDlgItem(pDX->m_lastTextControl));
-        if (edit != nullptr) edit->setMaxLength(maxChars);
+        edit->setMaxLength(maxBytes);
+        if (edit->validator() == nullptr)
+            edit->setValidator(new Utf8LengthValidator(edit, maxBytes));
         return;
     }
-    if (value.toUtf8().size() > maxChars) {
-        AfxGetApp()->ShowMessage(QString::fromLatin1(AFX_IDP_PARSE_STRING_SIZE_TEXT).arg(maxChars));
+    if (stored.size() > maxBytes) {
+        AfxGetApp()->ShowMessage(
+            QString::fromLatin1(AFX_IDP_PARSE_STRING_SIZE_TEXT).arg(maxBytes).arg(stored.size()));
+        edit->setFocus();
+        edit->selectAll();
         pDX->m_bFailed = true;
     }
 }

@@ -53,8 +53,11 @@ private:
 };
 
 void DDX_Text(CDataExchange* pDX, int id, QString& value);
-// Limits the text to `maxChars` bytes as stored (UTF-8).
-void DDV_MaxChars(CDataExchange* pDX, const QString& value, int maxChars);
+// Limits the text of the last exchanged edit box to `maxBytes` bytes as it
+// is stored: `stored` is the text in the form it is kept in. On opening the
+// box stops taking input at `maxBytes` bytes of UTF-8; on OK a longer
+// stored text is refused with a message.
+void DDV_MaxChars(CDataExchange* pDX, const QByteArray& stored, int maxBytes);
 // 1 ticks the box and 0 clears it; 2 shows it undecided; any other value
 // clears it and becomes 0. Gives 0 or 1 back.
 void DDX_Check(CDataExchange* pDX, int id, int& value);

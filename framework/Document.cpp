@@ -43,6 +43,16 @@ bool CDocument::OnCmdMsg(UINT command, bool run, bool& enabled) {
 void CDocument::OnFileSave() {
     const QString path = AfxGetApp()->PromptForSaveFileName(m_strPathName);
     if (path.isEmpty()) return;
+    // The document holds nothing: written over a file that holds something,
+    // it would only destroy it (world.loc itself, say, after Open).
+    const QFileInfo existing(path);
+    if (existing.exists() && !(existing.isFile() && existing.size() == 0)) {
+        AfxGetApp()->ShowMessage(
+            QStringLiteral("%1 is not empty. The document holds nothing, so saving it there "
+                           "would empty the file; nothing was written.")
+                .arg(existing.fileName()));
+        return;
+    }
     if (!OnSaveDocument(path)) {
         AfxGetApp()->ShowMessage(QStringLiteral("Cannot save %1.").arg(path));
     }

@@ -22,7 +22,8 @@ public:
     bool OnCmdMsg(UINT command, bool run, bool& enabled) override;
 
     // Save: asks for a file name every time, so that saving never writes the
-    // empty document over the file the document was opened from unasked.
+    // empty document over the file the document was opened from unasked, and
+    // refuses (saying so) a file that exists and is not empty.
     void OnFileSave();
 
 private:

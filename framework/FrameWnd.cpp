@@ -151,7 +151,12 @@ void CFrameWnd::OnHelpFinder() { AfxGetApp()->WinHelp(0, HELP_FINDER); }
 
 void CFrameWnd::OnHelp() {
     const UINT command = HighlightedCommand();
-    AfxGetApp()->WinHelp(command != 0 ? HID_BASE_COMMAND + command : HID_BASE_RESOURCE + m_resourceId);
+    if (command == 0) {
+        AfxGetApp()->WinHelp(HID_BASE_RESOURCE + m_resourceId);
+        return;
+    }
+    AfxGetApp()->WinHelp(HID_BASE_COMMAND + command);
+    PutMenusAtRest();
 }
 
 UINT CFrameWnd::HighlightedCommand() const {
@@ -159,6 +164,14 @@ UINT CFrameWnd::HighlightedCommand() const {
         return CommandOf(menu->activeAction());
     }
     return CommandOf(menuBar()->activeAction());
+}
+
+void CFrameWnd::PutMenusAtRest() {
+    while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    // Escape is what takes the menu bar out of keyboard navigation and gives
+    // the focus back: no later key may run the item that was highlighted.
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(menuBar(), &escape);
 }
 
 void CFrameWnd::OnContextHelp() {

@@ -60,6 +60,8 @@ private:
     void BuildAccelerators(UINT resourceId);
     void AddMenuItems(QMenu* menu, const std::vector<struct MenuItem>& items);
     void LeaveHelpMode();
+    // After help on a menu: no menu open, the menu bar out of keyboard mode.
+    void PutMenusAtRest();
     // View, document, frame, application: the order commands are offered in.
     std::array<CCmdTarget*, 4> RoutingOrder();
     UINT HighlightedCommand() const;

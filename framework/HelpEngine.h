@@ -22,7 +22,9 @@ public:
     virtual bool ShowHelp(const QString& helpFile, unsigned command, unsigned long context) = 0;
 };
 
-// The help window of the program: a browser over the HTML help file.
+// The help window of the program: a browser over the HTML help file, which
+// loads nothing else and passes only web links to the desktop. It opens on
+// the screen, in front, and takes input while a modal box is open.
 class CHtmlHelpEngine : public CHelpEngine {
 public:
     ~CHtmlHelpEngine() override;
@@ -30,6 +32,7 @@ public:
 
 private:
     QPointer<QTextBrowser> m_window;
+    QString m_windowFile;  // the help file m_window shows
 };
 
 // The anchor of a context's topic.

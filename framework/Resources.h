@@ -77,5 +77,8 @@ constexpr UINT ID_PREV_PANE = 57681;
 // The framework's messages.
 inline constexpr const char* AFX_IDP_PRINT_FAILED_TEXT = "Could not start print job.";
 inline constexpr const char* AFX_IDP_FAILED_TO_LAUNCH_HELP_TEXT = "Failed to launch help.";
+// The limit counts bytes as the text is stored, in which a letter with an
+// accent takes two or more.
 inline constexpr const char* AFX_IDP_PARSE_STRING_SIZE_TEXT =
-    "Please enter no more than %1 characters.";
+    "Please enter a shorter text: this box holds %1 bytes and the text takes %2 "
+    "(a letter with an accent takes two or more).";

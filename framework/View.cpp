@@ -1,7 +1,9 @@
 #include "framework/View.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -9,10 +11,11 @@
 #include <QProgressDialog>
 #include <QScreen>
 #include <QThread>
-#include <QMouseEvent>
+#include <QWindow>
 #include <algorithm>
 
 #include "device/QtDeviceContext.h"
+#include "framework/Document.h"
 #include "framework/WinApp.h"
 
 namespace {
@@ -76,17 +79,59 @@ bool IsFilePort(const QString& port) {
     return port.contains(QLatin1Char('/')) || port.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
 }
 
-// Points the printer at the command line's target, or the default printer.
-bool SelectDirectPrinter(QPrinter& printer, const CWinApp& app) {
-    if (!app.m_printTo) return !QPrinterInfo::defaultPrinter().isNull();
+// Points the printer at the command line's target, or the default printer;
+// when it cannot, says why in `why`.
+bool SelectDirectPrinter(QPrinter& printer, const CWinApp& app, QString& why) {
+    if (!app.m_printTo) {
+        if (!QPrinterInfo::defaultPrinter().isNull()) return true;
+        why = QStringLiteral("there is no default printer (lpoptions -d QUEUE sets one)");
+        return false;
+    }
     if (IsFilePort(app.m_printTo->port)) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(app.m_printTo->port);
         return true;
     }
-    if (QPrinterInfo::printerInfo(app.m_printTo->printer).isNull()) return false;
+    if (QPrinterInfo::printerInfo(app.m_printTo->printer).isNull()) {
+        why = QStringLiteral("there is no printer queue named %1").arg(app.m_printTo->printer);
+        return false;
+    }
     printer.setPrinterName(app.m_printTo->printer);
     return true;
+}
+
+// The framework's message for a job that cannot start, with its reason.
+QString PrintFailedMessage(const QString& why) {
+    const QString text = QString::fromLatin1(AFX_IDP_PRINT_FAILED_TEXT);
+    return why.isEmpty() ? text : text.chopped(1) + QStringLiteral(": ") + why + QLatin1Char('.');
+}
+
+// Where the page goes, as the status box names it.
+QString PrinterName(const QPrinter& printer) {
+    return printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName()
+                                                         : printer.printerName();
+}
+
+// The printing status box: the document, the printer and Cancel. The page
+// is drawn on this thread right after, so the box is shown and painted
+// before that, not left for the event loop to paint when the page is done.
+std::unique_ptr<QProgressDialog> ShowPrintingStatus(const QString& document,
+                                                    const QPrinter& printer, const QString& title,
+                                                    QWidget* parent) {
+    auto status = std::make_unique<QProgressDialog>(
+        QStringLiteral("Printing %1\non %2").arg(document, PrinterName(printer)),
+        QStringLiteral("Cancel"), 0, 0, parent);
+    status->setWindowTitle(title);
+    status->setMinimumDuration(0);
+    status->show();
+    constexpr int kMostWaitMs = 1000;
+    QElapsedTimer waited;
+    waited.start();
+    while (!status->windowHandle()->isExposed() && waited.elapsed() < kMostWaitMs) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+    }
+    status->repaint();
+    return status;
 }
 
 }  // namespace
@@ -197,8 +242,9 @@ bool CView::DoPreparePrinting(CPrintInfo* pInfo) {
     CWinApp* app = AfxGetApp();
     QPrinter& printer = app->GetPrinter();
     if (pInfo->m_bDirect) {
-        if (!SelectDirectPrinter(printer, *app)) {
-            app->ShowMessage(QString::fromLatin1(AFX_IDP_PRINT_FAILED_TEXT));
+        QString why;
+        if (!SelectDirectPrinter(printer, *app, why)) {
+            app->ShowMessage(PrintFailedMessage(why));
             app->m_bPrintFailed = true;
             return false;
         }
@@ -233,18 +279,16 @@ void CView::RunPrintLoop(CPrintInfo& info) {
     printer.setDocName(app->GetTitle());
     QPainter painter;
     if (!painter.begin(&printer)) {
-        app->ShowMessage(QString::fromLatin1(AFX_IDP_PRINT_FAILED_TEXT));
+        const bool toFile = printer.outputFormat() == QPrinter::PdfFormat;
+        app->ShowMessage(PrintFailedMessage(
+            toFile ? QStringLiteral("cannot write %1").arg(printer.outputFileName()) : QString()));
         app->m_bPrintFailed = true;
         return;
     }
     std::unique_ptr<QProgressDialog> status;
     if (!app->m_bQuiet) {
-        status = std::make_unique<QProgressDialog>(QStringLiteral("Printing page 1"),
-                                                   QStringLiteral("Cancel"), 0, 0, this);
-        status->setWindowTitle(app->GetTitle());
-        status->setMinimumDuration(0);
-        status->show();
-        QCoreApplication::processEvents();
+        const QString document = m_document != nullptr ? m_document->GetTitle() : app->GetTitle();
+        status = ShowPrintingStatus(document, printer, app->GetTitle(), this);
     }
     {
         QtDeviceContext dc(painter, PrinterFacts(printer, GetClientRect()));

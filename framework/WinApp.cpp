@@ -1,10 +1,12 @@
 #include "framework/WinApp.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QSettings>
 #include <cstdio>
 
@@ -81,13 +83,7 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(const QString& path, bool makeVi
 
 CWinApp::CWinApp(const QString& title) : m_title(title) {
     g_app = this;
-    ShowMessage = [this](const QString& text) {
-        if (m_bQuiet) {
-            std::fprintf(stderr, "%s: %s\n", qPrintable(m_title.toLower()), qPrintable(text));
-        } else {
-            QMessageBox::information(GetMainWnd(), m_title, text);
-        }
-    };
+    ShowMessage = [this](const QString& text) { ShowMessageBox(text); };
     PromptForOpenFileName = [this] { return QFileDialog::getOpenFileName(GetMainWnd(), QStringLiteral("Open")); };
     PromptForSaveFileName = [this](const QString& current) {
         // The dialog asks before it replaces an existing file.
@@ -99,6 +95,16 @@ CWinApp::CWinApp(const QString& title) : m_title(title) {
 CWinApp::~CWinApp() {
     SaveStdProfileSettings();
     if (g_app == this) g_app = nullptr;
+}
+
+void CWinApp::ShowMessageBox(const QString& text) {
+    if (m_bQuiet) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(m_title.toLower()), qPrintable(text));
+        return;
+    }
+    // Over the box the user is working in, where there is one.
+    QWidget* modal = QApplication::activeModalWidget();
+    QMessageBox::information(modal != nullptr ? modal : GetMainWnd(), m_title, text);
 }
 
 void CWinApp::AddDocTemplate(std::unique_ptr<CSingleDocTemplate> docTemplate) {
@@ -169,6 +175,12 @@ void CWinApp::OnFilePrintSetup() {
     QPrintDialog dialog(&GetPrinter(), GetMainWnd());
     dialog.setWindowTitle(QStringLiteral("Print Setup"));
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    // It only chooses the printer, the paper and the orientation: its button
+    // says OK, not "Print".
+    if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
+        if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
+            ok->setText(QStringLiteral("OK"));
+    }
     dialog.exec();  // what it chose stays with the printer for this run
 }
 

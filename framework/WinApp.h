@@ -74,9 +74,11 @@ public:
     // chooses another in this run.
     QPrinter& GetPrinter();
 
-    // A framework message: a message box with a window, stderr without one.
-    // Replaceable for tests.
+    // A framework message: ShowMessageBox unless replaced (by tests).
     std::function<void(const QString&)> ShowMessage;
+    // A message box over the modal box that is open, else over the main
+    // window; one line on stderr while the program runs without windows.
+    void ShowMessageBox(const QString& text);
     // File dialogs, replaceable for tests; an empty answer is Cancel.
     std::function<QString()> PromptForOpenFileName;
     std::function<QString(const QString& current)> PromptForSaveFileName;

@@ -75,6 +75,22 @@ void MapFrame::SetupMapFrame(const MapRequest& request, bool isPrinting, int hor
     }
 }
 
+void MapFrame::FitPrintedPage(const MapRequest& request, int captionHeight) {
+    if (request.mapType == MapType::Plate) {
+        // The plate is twice as wide as high.
+        if (2 * m_nCenterY <= m_nDeviceHeight) return;
+        m_nCenterY = m_nDeviceHeight / 2;
+        m_nCenterX = 2 * m_nCenterY;
+        m_nPlotRadius = m_nCenterX;
+        return;
+    }
+    const int roomBelowOffset = m_nDeviceHeight - m_nPrintOffset - captionHeight;
+    if (2 * m_nCenterY <= roomBelowOffset) return;
+    m_nPlotRadius = std::max(std::min(m_nDeviceWidth, roomBelowOffset) / 2, 0);
+    m_nCenterX = m_nDeviceWidth / 2;
+    m_nCenterY = m_nPlotRadius;
+}
+
 void MapFrame::ReserveLabelMargin(int labelUnit) {
     const int band = 3 * labelUnit;
     m_nPlotRadius = m_nPlotRadius - band;

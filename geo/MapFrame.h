@@ -33,6 +33,17 @@ struct MapFrame {
     void SetupMapFrame(const MapRequest& request, bool isPrinting, int horzRes, int vertRes,
                        int clientRight, int clientBottom);
 
+    // For a printed page, between SetupMapFrame and ReserveLabelMargin:
+    // fits the map, its bearing labels and, below it, the caption block of
+    // `captionHeight` device units (from the bottom of the map's square to
+    // the end of the caption; 0 without one) inside the page. A page that
+    // holds the layout SetupMapFrame made (portrait paper) keeps that frame
+    // untouched. On one that does not (landscape, or paper nearly square)
+    // the great-circle map shrinks until it all fits and stands in the
+    // middle of the page's width; the plate, which starts at the top, shrinks
+    // only where it would be taller than the page.
+    void FitPrintedPage(const MapRequest& request, int captionHeight);
+
     // Keeps a band of three label units (device units) round the map for the
     // bearing labels. A plot radius that reaches 0 gets a label margin of 0;
     // a negative one mirrors the map through its centre.

@@ -12,6 +12,7 @@ namespace {
 
 constexpr int kBearingStepDeg = 10;
 constexpr int kCaptionGapLines = 4;
+constexpr int kCaptionLines = 3;
 
 void DrawLabel(CDC& dc, int x, int y, const std::string& text) {
     dc.TextOut(x, y, text.data(), static_cast<int>(text.size()));
@@ -128,6 +129,13 @@ void DrawGreatCircleOverlay(CDC& dc, const MapRequest& request, const Caption& c
 }
 
 }  // namespace
+
+int CaptionHeightBound(const PassTools& tools) {
+    // The large font is 1.2 times the normal one; rounding each of its
+    // ascent, descent and size adds at most a few device units more.
+    const int largeLineBound = tools.normalLineHeight * 5 / 4 + 2;
+    return kCaptionGapLines * tools.normalLineHeight + kCaptionLines * largeLineBound;
+}
 
 void DrawOverlays(CDC& dc, const MapRequest& request, const Caption& caption,
                   const MapFrame& frame, const PassTools& tools) {

@@ -21,3 +21,9 @@ struct Caption {
 // spokes, range rings, ring and bearing labels and the caption.
 void DrawOverlays(CDC& dc, const MapRequest& request, const Caption& caption,
                   const MapFrame& frame, const PassTools& tools);
+
+// The height of the caption block below a printed great-circle map, from the
+// bottom of the map's square to the end of its last line, at most: the large
+// font's lines are bounded from the normal line height, as the pass measures
+// only that one before it draws.
+int CaptionHeightBound(const PassTools& tools);

@@ -133,6 +133,9 @@ int DrawMap(CDC& dc, const MapSettings& settings, MapFrame& frame, const std::st
     const bool variablePitch = !measured || (metrics.tmPitchAndFamily & kVariablePitchBit) != 0;
     tools.labelUnit = static_cast<int>((variablePitch ? 3 : 2) * aveCharWidth * kLabelWidthFactor);
 
+    if (tools.printing) {
+        frame.FitPrintedPage(request, request.degrees ? CaptionHeightBound(tools) : 0);
+    }
     frame.ReserveLabelMargin(tools.labelUnit);
 
     dc.SetTextColor(tools.colour() && request.redLettering ? kRed : kBlack);

@@ -128,6 +128,37 @@ TEST(MapFrame, PrintedPageCentresOnThePageAndOffsetsGreatCircleY) {
     EXPECT_EQ(y, 1200);
 }
 
+// FitPrintedPage: portrait paper keeps its frame; a page that cannot hold
+// the map, a caption of 700 device units and the print offset gets a
+// smaller map in the middle of its width.
+TEST(MapFrame, PrintedPageFitsMapAndCaption) {
+    struct Row {
+        const char* what;
+        int mapType, width, height;
+        int centerX, centerY, plotRadius;
+    } const rows[] = {
+        {"A4 portrait at 600 dpi is untouched", MAPTYPE_GREATCIRCLE, 4800, 6600, 2400, 2400, 2400},
+        {"landscape: 4800 - 192 offset - 700", MAPTYPE_GREATCIRCLE, 6600, 4800, 3300, 1954, 1954},
+        {"portrait nearly square", MAPTYPE_GREATCIRCLE, 4800, 5000, 2400, 2050, 2050},
+        {"no room at all", MAPTYPE_GREATCIRCLE, 4800, 600, 2400, 0, 0},
+        {"plate portrait is untouched", MAPTYPE_MERCATOR, 4800, 6600, 2400, 1200, 2400},
+        {"plate landscape is untouched", MAPTYPE_MERCATOR, 6600, 4800, 3300, 1650, 3300},
+        {"plate on a banner", MAPTYPE_MERCATOR, 9600, 3000, 3000, 1500, 3000},
+    };
+    for (const Row& row : rows) {
+        const MapRequest request = WithRadius("5000", row.mapType);
+        MapFrame frame;
+        frame.SetupMapFrame(request, true, row.width, row.height, 400, 400);
+        const MapFrame before = frame;
+        frame.FitPrintedPage(request, 700);
+        EXPECT_EQ(frame.m_nCenterX, row.centerX) << row.what;
+        EXPECT_EQ(frame.m_nCenterY, row.centerY) << row.what;
+        EXPECT_EQ(frame.m_nPlotRadius, row.plotRadius) << row.what;
+        EXPECT_EQ(frame.m_nPrintOffset, before.m_nPrintOffset) << row.what;
+        EXPECT_EQ(frame.m_nShortSide, before.m_nShortSide) << row.what;
+    }
+}
+
 TEST(MapFrame, GreatCircleSitsInTheTopLeftSquare) {
     const MapFrame wide = ScreenFrame(WithRadius("5000"), 1000, 400);
     EXPECT_EQ(wide.m_nCenterX, 200);

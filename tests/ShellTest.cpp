@@ -1,18 +1,32 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDesktopServices>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QStandardPaths>
 #include <QStatusBar>
-#include <QToolBar>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QTimer>
+#include <QToolBar>
+#include <QWindow>
 #include <QtTest>
 #include <functional>
 
@@ -21,8 +35,8 @@
 #include "app/LocationDlg.h"
 #include "app/MainFrame.h"
 #include "app/Resource.h"
-#include "platform/Document.h"
-#include "platform/FrameWnd.h"
+#include "framework/Document.h"
+#include "framework/FrameWnd.h"
 
 namespace {
 
@@ -61,10 +75,100 @@ void OnNextDialog(std::function<void(CDialog*)> handle, int triesLeft = 200) {
     });
 }
 
+void WriteFile(const QString& path, const QByteArray& contents) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(contents);
+}
+
+QByteArray ReadFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
+// Types `text` into `widget` a character at a time, as a keyboard of any
+// language would (QTest::keyClicks knows Latin-1 only).
+void TypeText(QWidget* widget, const QString& text) {
+    for (const QChar c : text) {
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+// The events of the watched types that each object has received, in order.
+class EventWatch : public QObject {
+public:
+    explicit EventWatch(QSet<QEvent::Type> types) : m_types(std::move(types)) {
+        qApp->installEventFilter(this);
+    }
+    ~EventWatch() override { qApp->removeEventFilter(this); }
+    bool Received(QObject* object, QEvent::Type type) const {
+        return m_events.value(object).contains(type);
+    }
+    QEvent::Type Last(QObject* object) const {
+        const QList<QEvent::Type> events = m_events.value(object);
+        return events.isEmpty() ? QEvent::None : events.last();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (m_types.contains(event->type())) m_events[watched].append(event->type());
+        return false;
+    }
+
+private:
+    QSet<QEvent::Type> m_types;
+    QHash<QObject*, QList<QEvent::Type>> m_events;
+};
+
+// Runs `handle` on the next modal box of type Box that opens, then closes it
+// if it is still open.
+template <typename Box>
+void OnNextModal(std::function<void(Box*)> handle, int triesLeft = 200) {
+    QTimer::singleShot(10, [handle, triesLeft] {
+        auto* box = qobject_cast<Box*>(QApplication::activeModalWidget());
+        if (box == nullptr) {
+            if (triesLeft > 0) OnNextModal<Box>(handle, triesLeft - 1);
+            return;
+        }
+        handle(box);
+        if (box->isVisible()) box->reject();
+    });
+}
+
+// A view that notes, while its page is drawn, what the printing status box
+// shows and whether its texts and button have been painted.
+class StatusWatchView : public CView {
+public:
+    explicit StatusWatchView(const EventWatch& paints) : m_paints(paints) {}
+    QString label;
+    bool cancelShown = false;
+    bool painted = false;
+
+    void OnDraw(CDC*) override {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* status = qobject_cast<QProgressDialog*>(widget);
+            if (status == nullptr || !status->isVisible()) continue;
+            label = status->labelText();
+            auto* cancel = status->findChild<QPushButton*>();
+            auto* text = status->findChild<QLabel*>();
+            cancelShown = cancel != nullptr && cancel->isVisible() &&
+                          cancel->text() == QLatin1String("Cancel");
+            painted = m_paints.Received(cancel, QEvent::Paint) && m_paints.Received(text, QEvent::Paint);
+        }
+    }
+    bool OnCmdMsg(UINT, bool, bool&) override { return false; }
+
+private:
+    const EventWatch& m_paints;
+};
+
 }  // namespace
 
 class ShellTest : public QObject {
     Q_OBJECT
+
+public slots:
+    void RecordOpenedUrl(const QUrl& url) { m_openedUrls << url.toString(); }
 
 private slots:
     void init();
@@ -81,11 +185,25 @@ private slots:
     void cancelChangesWritesAndRepaintsNothing();
     void okWithSaveWritesWorldLoc();
     void overlongTextIsRefusedOnOk();
+    void editBoxesStopAtTheBytesTheFieldHolds();
+    void accentedNameRoundTripsThroughSaveAndNextStart();
+    void textsThatAreNotUtf8ShowReadablyAndGoBackByteForByte();
     void helpContexts();
     void contextHelpModeShowsTheCommandsTopicInsteadOfRunningIt();
     void missingHelpFileSaysSoAndGoesOn();
+    void helpFromAModalBoxIsInFrontOnScreenAndTakesInput();
+    void menuBarIsAtRestAfterHelpOnAMenuTitle();
+    void helpIsNeverReadFromTheCurrentFolder();
+    void helpLoadsOnlyItsOwnFileAndPassesOnlyWebLinks();
+    void printSetupIsASetupDialogWithOk();
+    void printingStatusShowsDocumentPrinterAndCancelWhileThePageIsDrawn();
+    void landscapePrintKeepsMapLabelsAndCaptionInsideThePrintableArea();
+    void dialogTextsShowWhole_data();
+    void dialogTextsShowWhole();
     void openAndNewKeepSettingsAndCaption();
     void saveNeverOverwritesTheOpenedFileUnasked();
+    void saveRefusesToEmptyAFile_data();
+    void saveRefusesToEmptyAFile();
     void resizesDuringAPassAddOnlyOneMore();
 
 private:
@@ -93,6 +211,7 @@ private:
     CKartolaView* View() const;
     QAction* MenuBarAction(const QString& text) const;
     int RunAndCountPaints(const std::function<void()>& action);
+    void StartApp();
 
     std::unique_ptr<QTemporaryDir> m_folder;
     QString m_oldFolder;
@@ -100,6 +219,7 @@ private:
     QList<QPair<unsigned, unsigned long>> m_help;
     QStringList m_messages;
     int m_dialogs = 0;
+    QStringList m_openedUrls;
 };
 
 CMainFrame* ShellTest::Frame() const { return static_cast<CMainFrame*>(m_app->GetMainWnd()); }
@@ -128,6 +248,13 @@ void ShellTest::init() {
     QDir::setCurrent(m_folder->path());
     m_help.clear();
     m_messages.clear();
+    StartApp();
+}
+
+// A start of the program in the current folder, as the next start after
+// the one before it ends.
+void ShellTest::StartApp() {
+    m_app.reset();
     m_app = std::make_unique<CKartolaApp>(QStringList());
     m_app->SetHelpEngine(std::make_unique<RecordingHelpEngine>(&m_help));
     m_app->ShowMessage = [this](const QString& text) { m_messages << text; };
@@ -306,18 +433,108 @@ void ShellTest::okWithSaveWritesWorldLoc() {
     QVERIFY(saved == View()->Settings());
 }
 
+// The modal box open now, or nullptr.
+template <typename Box>
+Box* OpenModal() {
+    return qobject_cast<Box*>(QApplication::activeModalWidget());
+}
+
 void ShellTest::overlongTextIsRefusedOnOk() {
+    m_app->ShowMessage = [this](const QString& text) { m_app->ShowMessageBox(text); };
     bool stillOpen = false;
-    OnNextDialog([&stillOpen](CDialog* dialog) {
+    QWidget* messageParent = nullptr;
+    QString message;
+    OnNextDialog([&](CDialog* dialog) {
         // 25 two-byte letters are 50 bytes: one more than the field holds.
+        // Put in whole, as no typing could.
         auto* edit = qobject_cast<QLineEdit*>(dialog->GetDlgItem(IDC_LOCATION));
         edit->setText(QString(25, QChar(0x00e9)));
+        QTimer::singleShot(10, [&] {
+            auto* box = OpenModal<QMessageBox>();
+            QVERIFY(box != nullptr);
+            messageParent = box->parentWidget();
+            message = box->text();
+            box->accept();
+        });
         dialog->accept();
         stillOpen = dialog->isVisible();
+        QVERIFY(messageParent == dialog);
     });
     Frame()->RouteCommand(ID_LOCATION);
     QVERIFY(stillOpen);
-    QCOMPARE(m_messages, QStringList{"Please enter no more than 49 characters."});
+    QCOMPARE(message, QStringLiteral("Please enter a shorter text: this box holds 49 bytes and the "
+                                     "text takes 50 (a letter with an accent takes two or more)."));
+}
+
+void ShellTest::editBoxesStopAtTheBytesTheFieldHolds() {
+    OnNextDialog([](CDialog* dialog) {
+        auto* name = qobject_cast<QLineEdit*>(dialog->GetDlgItem(IDC_LOCATION));
+        name->clear();
+        TypeText(name, QString(30, QChar(0x00f3)));  // 30 "ó", 60 bytes
+        QCOMPARE(name->text(), QString(24, QChar(0x00f3)));
+        TypeText(name, QStringLiteral("a"));  // one byte still fits
+        TypeText(name, QStringLiteral("b"));
+        QCOMPARE(name->text(), QString(24, QChar(0x00f3)) + QLatin1Char('a'));
+        auto* radius = qobject_cast<QLineEdit*>(dialog->GetDlgItem(IDC_RADIUS));
+        radius->clear();
+        TypeText(radius, QString(20, QChar(0x20ac)));  // "€" takes three bytes
+        QCOMPARE(radius->text(), QString(13, QChar(0x20ac)));
+        dialog->accept();
+    });
+    Frame()->RouteCommand(ID_LOCATION);
+    QVERIFY(m_messages.isEmpty());
+    QCOMPARE(QString::fromUtf8(View()->Settings().m_szLocation),
+             QString(24, QChar(0x00f3)) + QLatin1Char('a'));
+    QCOMPARE(QString::fromUtf8(View()->Settings().m_szRadius), QString(13, QChar(0x20ac)));
+}
+
+void ShellTest::accentedNameRoundTripsThroughSaveAndNextStart() {
+    const QString name = QStringLiteral("Ţărmul Mării Negre, Constanţa");
+    OnNextDialog([&name](CDialog* dialog) {
+        auto* edit = qobject_cast<QLineEdit*>(dialog->GetDlgItem(IDC_LOCATION));
+        edit->clear();
+        TypeText(edit, name);
+        qobject_cast<QCheckBox*>(dialog->GetDlgItem(IDC_SAVE))->setChecked(true);
+        dialog->accept();
+    });
+    Frame()->RouteCommand(ID_LOCATION);
+    QVERIFY(m_messages.isEmpty());
+
+    StartApp();
+    QString shown;
+    OnNextDialog([&shown](CDialog* dialog) {
+        shown = qobject_cast<QLineEdit*>(dialog->GetDlgItem(IDC_LOCATION))->text();
+    });
+    Frame()->RouteCommand(ID_LOCATION);
+    QCOMPARE(shown, name);
+}
+
+// An older world.loc in Windows-1252: "Zürich", "47°22'N" and a euro sign.
+void ShellTest::textsThatAreNotUtf8ShowReadablyAndGoBackByteForByte() {
+    const QByteArray file(
+        "Z\xfcrich \x80\r\n47:22N\r\n8:32E\r\n5000\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n0\r\n");
+    WriteFile(QStringLiteral("world.loc"), file);
+    StartApp();
+
+    QString shown;
+    OnNextDialog([&shown](CDialog* dialog) {
+        shown = qobject_cast<QLineEdit*>(dialog->GetDlgItem(IDC_LOCATION))->text();
+        qobject_cast<QCheckBox*>(dialog->GetDlgItem(IDC_SAVE))->setChecked(true);
+        dialog->accept();
+    });
+    Frame()->RouteCommand(ID_LOCATION);
+    QCOMPARE(shown, QStringLiteral("Zürich €"));
+    QVERIFY(m_messages.isEmpty());
+    QCOMPARE(ReadFile(QStringLiteral("world.loc")), file);
+
+    // A text that is typed in is stored as UTF-8.
+    OnNextDialog([](CDialog* dialog) {
+        TypeText(dialog->GetDlgItem(IDC_LOCATION), QStringLiteral("!"));
+        qobject_cast<QCheckBox*>(dialog->GetDlgItem(IDC_SAVE))->setChecked(true);
+        dialog->accept();
+    });
+    Frame()->RouteCommand(ID_LOCATION);
+    QVERIFY(ReadFile(QStringLiteral("world.loc")).startsWith("Z\xc3\xbcrich \xe2\x82\xac!\r\n"));
 }
 
 void ShellTest::helpContexts() {
@@ -365,6 +582,211 @@ void ShellTest::missingHelpFileSaysSoAndGoesOn() {
     QCOMPARE(m_messages, QStringList{"Failed to launch help."});
 }
 
+namespace {
+
+QTextBrowser* HelpWindow() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* browser = qobject_cast<QTextBrowser*>(widget);
+        if (browser != nullptr && browser->isVisible()) return browser;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+// Location, F1: the help stands in front of the box, wholly on the screen,
+// and scrolls while the box is still open.
+void ShellTest::helpFromAModalBoxIsInFrontOnScreenAndTakesInput() {
+    m_app->SetHelpEngine(std::make_unique<CHtmlHelpEngine>());
+    m_app->SetHelpFile(QStringLiteral(KARTOLA_HELP_FILE));
+    // The main window at the screen's lower right corner, where a help
+    // window placed beside it would run off the screen.
+    const QRect area = Frame()->screen()->availableGeometry();
+    Frame()->move(area.right() - Frame()->width() - 10, area.bottom() - Frame()->height() - 10);
+    const EventWatch watch({QEvent::WindowBlocked, QEvent::WindowUnblocked});
+    bool checked = false;
+    OnNextDialog([&](CDialog* dialog) {
+        QTest::keyClick(dialog, Qt::Key_F1);
+        QTextBrowser* help = HelpWindow();
+        QVERIFY(help != nullptr);
+        QVERIFY(watch.Last(help->windowHandle()) != QEvent::WindowBlocked);
+        QVERIFY(watch.Last(help) != QEvent::WindowBlocked);
+        QCOMPARE(help->windowHandle()->transientParent(), dialog->windowHandle());
+        QVERIFY(area.contains(help->frameGeometry()));
+        help->resize(300, 200);
+        const int before = help->verticalScrollBar()->value();
+        QTest::keyClick(help->windowHandle(), Qt::Key_PageDown);
+        QVERIFY(help->verticalScrollBar()->value() > before);
+        QVERIFY(dialog->isVisible());
+        checked = true;
+    });
+    Frame()->RouteCommand(ID_LOCATION);
+    QVERIFY(checked);
+    QVERIFY(m_messages.isEmpty());
+}
+
+// Alt+F, Right (Location highlighted), F1, then a click on the map and
+// Enter: help for Location, and no Location dialog.
+void ShellTest::menuBarIsAtRestAfterHelpOnAMenuTitle() {
+    QWindow* window = Frame()->windowHandle();
+    QTest::keyClick(window, Qt::Key_F, Qt::AltModifier);
+    QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Right);
+    QTRY_COMPARE(Frame()->menuBar()->activeAction(), MenuBarAction(QStringLiteral("&Location")));
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus != nullptr ? focus : Frame()->menuBar(), Qt::Key_F1);
+    QCOMPARE(m_help.takeLast(), (QPair<unsigned, unsigned long>{HELP_CONTEXT, 0x10000 + 130}));
+    QVERIFY(QApplication::activePopupWidget() == nullptr);
+    QVERIFY(Frame()->menuBar()->activeAction() == nullptr);
+
+    OnNextDialog([this](CDialog*) { ++m_dialogs; }, 5);
+    QTest::mouseClick(View(), Qt::LeftButton, {}, QPoint(50, 50));
+    QTest::keyClick(window, Qt::Key_Return);
+    QTest::qWait(100);  // the watch for a dialog ends within this test
+    QCOMPARE(m_dialogs, 0);
+}
+
+void ShellTest::helpIsNeverReadFromTheCurrentFolder() {
+    WriteFile(QStringLiteral("kartola-help.html"), "<img src=\"/dev/zero\">");
+    CKartolaApp app{QStringList()};
+    QVERIFY(QFileInfo(app.GetHelpFile()).absolutePath() != QDir::currentPath());
+}
+
+// A help file that names local files and other schemes: nothing but the help
+// file itself is read, and only the web link reaches the desktop.
+void ShellTest::helpLoadsOnlyItsOwnFileAndPassesOnlyWebLinks() {
+    QDir().mkdir(QStringLiteral("help"));
+    QImage(4, 4, QImage::Format_RGB32).save(QStringLiteral("picture.png"));
+    WriteFile(QStringLiteral("other.html"), "<p>other</p>");
+    WriteFile(QStringLiteral("help/kartola-help.html"),
+              "<p><a name=\"contents\"></a><a href=\"ssh://host/\">shell</a> "
+              "<a href=\"file:///etc/passwd\">local</a> "
+              "<a href=\"https://example.org/\">web</a></p>");
+    CHtmlHelpEngine engine;
+    QVERIFY(engine.ShowHelp(QStringLiteral("help/kartola-help.html"), HELP_FINDER, 0));
+    QTextBrowser* help = HelpWindow();
+    QVERIFY(help != nullptr);
+    QVERIFY(help->toPlainText().contains(QStringLiteral("shell")));
+    const QString folder = QDir::currentPath();
+    QVERIFY(help->loadResource(QTextDocument::ImageResource,
+                               QUrl::fromLocalFile(folder + QStringLiteral("/picture.png")))
+                .isNull());
+    QVERIFY(help->loadResource(QTextDocument::HtmlResource,
+                               QUrl::fromLocalFile(folder + QStringLiteral("/other.html")))
+                .isNull());
+
+    const QStringList schemes = {"ssh", "file", "http", "https"};
+    for (const QString& scheme : schemes)
+        QDesktopServices::setUrlHandler(scheme, this, "RecordOpenedUrl");
+    for (const QString& text :
+         {QStringLiteral("shell"), QStringLiteral("local"), QStringLiteral("web")}) {
+        QTextCursor cursor = help->document()->find(text);
+        QVERIFY(!cursor.isNull());
+        cursor.setPosition(cursor.selectionStart() + 1);
+        QTest::mouseClick(help->viewport(), Qt::LeftButton, {}, help->cursorRect(cursor).center());
+    }
+    for (const QString& scheme : schemes) QDesktopServices::unsetUrlHandler(scheme);
+    QCOMPARE(m_openedUrls, QStringList{"https://example.org/"});
+    QVERIFY(help->toPlainText().contains(QStringLiteral("shell")));
+}
+
+void ShellTest::printSetupIsASetupDialogWithOk() {
+    QStringList buttons;
+    QString title;
+    OnNextModal<QPrintDialog>([&](QPrintDialog* dialog) {
+        title = dialog->windowTitle();
+        for (const QPushButton* button : dialog->findChildren<QPushButton*>()) {
+            if (button->isVisible()) buttons << button->text().remove(QLatin1Char('&'));
+        }
+    });
+    Frame()->RouteCommand(ID_FILE_PRINT_SETUP);
+    QCOMPARE(title, QStringLiteral("Print Setup"));
+    QVERIFY2(buttons.contains(QStringLiteral("OK")), qPrintable(buttons.join(QLatin1Char(','))));
+    QVERIFY2(!buttons.contains(QStringLiteral("Print")),
+             qPrintable(buttons.join(QLatin1Char(','))));
+}
+
+void ShellTest::printingStatusShowsDocumentPrinterAndCancelWhileThePageIsDrawn() {
+    const EventWatch paints({QEvent::Paint});
+    StatusWatchView view(paints);
+    view.Create(m_app->GetDocTemplate()->GetDocument());
+    const QString port = m_folder->filePath(QStringLiteral("page.pdf"));
+    m_app->m_printTo = CWinApp::PrintTarget{QString(), QString(), port};
+    view.OnFilePrintDirect();
+    QVERIFY(QFileInfo(port).size() > 0);
+    QVERIFY2(view.label.contains(QStringLiteral("Untitled")) && view.label.contains(port),
+             qPrintable(view.label));
+    QVERIFY(view.cancelShown);
+    QVERIFY(view.painted);
+}
+
+// Print Setup chose landscape; Print: every word of the page (the bearing
+// labels and the caption) stands inside the printable area, as pdftotext
+// reads the page back.
+void ShellTest::landscapePrintKeepsMapLabelsAndCaptionInsideThePrintableArea() {
+    QPrinter& printer = m_app->GetPrinter();
+    printer.setPageOrientation(QPageLayout::Landscape);
+    const QString port = m_folder->filePath(QStringLiteral("page.pdf"));
+    m_app->m_printTo = CWinApp::PrintTarget{QString(), QString(), port};
+    Frame()->RouteCommand(ID_FILE_PRINT_DIRECT);
+    QVERIFY(m_messages.isEmpty());
+
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"),
+                    {QStringLiteral("-bbox"), port, QStringLiteral("-")});
+    if (!pdftotext.waitForFinished(30000))
+        QSKIP("pdftotext is not installed (tools/setup.sh test)");
+    const QString page = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    const QPageLayout layout = printer.pageLayout();
+    const QRectF printable = layout.paintRect(QPageLayout::Point);
+    QVERIFY(printable.width() > printable.height());
+    const QRegularExpression wordPattern(QStringLiteral(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    QStringList words;
+    for (const auto& word : wordPattern.globalMatch(page)) {
+        const QRectF box(QPointF(word.captured(1).toDouble(), word.captured(2).toDouble()),
+                         QPointF(word.captured(3).toDouble(), word.captured(4).toDouble()));
+        QVERIFY2(printable.adjusted(-0.5, -0.5, 0.5, 0.5).contains(box),
+                 qPrintable(word.captured(5)));
+        words << word.captured(5);
+    }
+    for (const char* wanted : {"0", "90", "180", "270", "Latitude:", "Longitude:", "Greenwich,"}) {
+        QVERIFY2(words.contains(QLatin1String(wanted)), wanted);
+    }
+}
+
+void ShellTest::dialogTextsShowWhole_data() {
+    QTest::addColumn<uint>("command");
+    QTest::newRow("About") << ID_APP_ABOUT;
+    QTest::newRow("Location") << uint(ID_LOCATION);
+}
+
+// Every line of every static text, check box and radio button shows whole,
+// in the box's font, inside the box.
+void ShellTest::dialogTextsShowWhole() {
+    QFETCH(uint, command);
+    QStringList cut;
+    OnNextDialog([&cut](CDialog* dialog) {
+        for (QWidget* widget : dialog->findChildren<QWidget*>()) {
+            QString text;
+            if (auto* label = qobject_cast<QLabel*>(widget)) text = label->text();
+            if (auto* button = qobject_cast<QAbstractButton*>(widget)) text = button->text();
+            if (text.isEmpty()) continue;
+            const auto* label = qobject_cast<QLabel*>(widget);
+            const QFontMetrics metrics(widget->font());
+            const bool wraps = label != nullptr && label->wordWrap();
+            // A push button's size hint is the style's smallest button; its text is what counts.
+            const bool fits = qobject_cast<QPushButton*>(widget) != nullptr
+                                  ? metrics.horizontalAdvance(text) < widget->width()
+                              : wraps ? label->heightForWidth(widget->width()) <= widget->height()
+                                      : widget->sizeHint().width() <= widget->width();
+            if (!fits || !dialog->rect().contains(widget->geometry())) cut << text;
+        }
+    });
+    Frame()->RouteCommand(command);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(" | "))));
+}
+
 void ShellTest::openAndNewKeepSettingsAndCaption() {
     const MapSettings before = View()->Settings();
     QFile file(QStringLiteral("any.txt"));
@@ -402,6 +824,56 @@ void ShellTest::saveNeverOverwritesTheOpenedFileUnasked() {
     QVERIFY(offered[0].endsWith(QStringLiteral("notes.txt")));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("precious"));
+}
+
+void ShellTest::saveRefusesToEmptyAFile_data() {
+    QTest::addColumn<QString>("opened");     // chosen with Ctrl+O first; empty: none
+    QTest::addColumn<QString>("savedAs");    // chosen in the save dialog
+    QTest::addColumn<QByteArray>("before");  // what the chosen file held; null: no such file
+    QTest::addColumn<bool>("written");
+    MapSettings kyiv;
+    MapSettings::SetText(kyiv.m_szLocation, "Kyiv");
+    const QByteArray settings = kyiv.ToFileText().c_str();
+    const QString none;
+    QTest::newRow("open world.loc, save over it") << QStringLiteral("world.loc")
+                                                  << QStringLiteral("world.loc") << settings << false;
+    QTest::newRow("save as world.vec")
+        << none << QStringLiteral("world.vec") << QByteArray("1 C 1\n0 0\n") << false;
+    QTest::newRow("new file") << none << QStringLiteral("new.txt") << QByteArray() << true;
+    QTest::newRow("empty file") << none << QStringLiteral("empty.txt") << QByteArray("") << true;
+}
+
+// Ctrl+O, Ctrl+S and the save dialog's file: a file that holds anything is
+// kept whole and the user is told; a new or empty file gets the empty document.
+void ShellTest::saveRefusesToEmptyAFile() {
+    QFETCH(QString, opened);
+    QFETCH(QString, savedAs);
+    QFETCH(QByteArray, before);
+    QFETCH(bool, written);
+    if (!before.isNull()) WriteFile(savedAs, before);
+    if (!opened.isEmpty()) {
+        m_app->PromptForOpenFileName = [opened] { return opened; };
+        QTest::keyClick(Frame(), Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(m_app->GetDocTemplate()->GetDocument()->GetTitle(), opened);
+    }
+    m_app->PromptForSaveFileName = [savedAs](const QString&) { return savedAs; };
+    QTest::keyClick(Frame(), Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(QFile::exists(savedAs));
+    if (written) {
+        QCOMPARE(ReadFile(savedAs), QByteArray());
+        QVERIFY(m_messages.isEmpty());
+        QCOMPARE(m_app->GetDocTemplate()->GetDocument()->GetTitle(), savedAs);
+        return;
+    }
+    QCOMPARE(ReadFile(savedAs), before);
+    QCOMPARE(m_messages.size(), 1);
+    QVERIFY2(m_messages[0].contains(savedAs) && m_messages[0].contains(QStringLiteral("not empty")),
+             qPrintable(m_messages[0]));
+
+    // The next start still shows the saved settings.
+    if (savedAs != QLatin1String("world.loc")) return;
+    StartApp();
+    QCOMPARE(QByteArray(View()->Settings().m_szLocation), QByteArray("Kyiv"));
 }
 
 // A large world.vec in the current folder makes each pass take a while.

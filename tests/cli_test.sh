@@ -9,15 +9,20 @@ passed=0
 failed=0
 
 # check NAME EXPECTED_STATUS "FILES THAT MUST EXIST" "FILES THAT MUST NOT" -- ARGS...
+# With `says` set, stderr must hold that text; `environment` holds env(1)
+# arguments for the run.
+says=""
+environment=()
 check() {
     local name=$1 expected=$2 present=$3 absent=$4
     shift 5
     local work
     work=$(mktemp -d)
-    (cd "$work" && "$kartola" "$@" >stdout.txt 2>stderr.txt)
+    (cd "$work" && env "${environment[@]}" "$kartola" "$@" >stdout.txt 2>stderr.txt)
     local status=$?
     local problems=""
     [ "$status" -eq "$expected" ] || problems+=" status $status, not $expected;"
+    [ -z "$says" ] || grep -qF -- "$says" "$work/stderr.txt" || problems+=" stderr does not say '$says';"
     if [ "$expected" -ne 0 ]; then
         [ "$(grep -c . "$work/stderr.txt")" -eq 1 ] || problems+=" stderr is not one line;"
     fi
@@ -58,9 +63,64 @@ check unwritable_log 1 "" "map.png" -- --render map.png --log /nonexistent/folde
 check print_missing_file 1 "" "" -- -p missing.txt
 check print_folder 1 "" "" -- -p /
 check print_to_missing_arguments 2 "" "" -- -pt doc.txt printer
+says="there is no printer queue named NoSuchPrinter"
 check print_to_missing_printer 1 "" "" -- -pt "$data/plate.loc" NoSuchPrinter driver port
+# No print server, so no default printer: the message says so.
+says="Could not start print job: there is no default printer"
+environment=(CUPS_SERVER=/nonexistent/cups.sock)
+check print_without_default_printer 1 "" "" -- -p "$data/plate.loc"
+# A display that does not answer: one line naming it, status 1, no abort.
+says="cannot open the display 127.0.0.1:97"
+environment=(-u QT_QPA_PLATFORM DISPLAY=127.0.0.1:97 WAYLAND_DISPLAY=)
+check window_on_a_display_that_does_not_answer 1 "" "" --
+says=""
+environment=()
 check unknown_switch 2 "" "" -- -bogus
 check two_files 2 "" "" -- a.txt b.txt
+
+# A page, in either orientation and on either paper: every word drawn (the
+# bearing labels, the caption) lies wholly on the page, as pdftotext reads
+# it back; a word off the page is not read at all.
+page_holds_map() {
+    local name=$1 orientation=$2
+    shift 2
+    local work problems=""
+    work=$(mktemp -d)
+    (cd "$work" && "$kartola" --render page.pdf "$@" 2>stderr.txt && pdftotext -bbox page.pdf page.html)
+    local verdict
+    verdict=$(awk '
+        /<page / { match($0, /width="[0-9.]+"/); w = substr($0, RSTART + 7, RLENGTH - 8) + 0
+                   match($0, /height="[0-9.]+"/); h = substr($0, RSTART + 8, RLENGTH - 9) + 0 }
+        /<word / { n = split($0, f, "\""); x0 = f[2]; y0 = f[4]; x1 = f[6]; y1 = f[8]
+                   sub(/.*">/, ""); sub(/<.*/, ""); words[$0] = 1
+                   if (x0 < 0 || y0 < 0 || x1 > w || y1 > h) print "word " $0 " runs off the page;" }
+        END { print (w > h ? "landscape" : "portrait")
+              split("0 90 180 270 Latitude: Longitude: Greenwich,", want, " ")
+              for (i in want) if (!(want[i] in words)) print want[i] " missing;" }
+    ' "$work/page.html" 2>/dev/null)
+    [ -s "$work/page.html" ] || problems+=" no page read back;"
+    [ "$(echo "$verdict" | grep -c '^\(landscape\|portrait\)$')" -eq 1 ] &&
+        [ "$(echo "$verdict" | grep -cx "$orientation")" -eq 1 ] || problems+=" not $orientation;"
+    problems+=$(echo "$verdict" | grep -v '^\(landscape\|portrait\)$' | tr '\n' ' ')
+    if [ -n "${problems// /}" ]; then
+        echo "FAIL $name:$problems"
+        failed=$((failed + 1))
+    else
+        passed=$((passed + 1))
+    fi
+    rm -rf "$work"
+}
+
+if command -v pdftotext >/dev/null; then
+    page_holds_map page_a4_portrait portrait
+    page_holds_map page_letter_portrait portrait --page Letter
+    page_holds_map page_a4_landscape landscape --landscape
+    page_holds_map page_letter_landscape landscape --landscape --page Letter
+else
+    echo "FAIL pages: pdftotext is not installed (tools/setup.sh test)"
+    failed=$((failed + 1))
+fi
+check pdf_landscape 0 "map.pdf" "" -- --render map.pdf --page A4 --landscape
 
 # The vector file of the current folder wins over the shipped one.
 work=$(mktemp -d)
