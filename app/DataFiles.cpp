@@ -2,19 +2,42 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
+#include <sys/stat.h>
+#include <unistd.h>
 
-QString FindDataFile(const QString& name) {
+#include <cstdlib>
+
+namespace {
+
+std::string CurrentFolder() {
+    char* folder = ::getcwd(nullptr, 0);
+    if (folder == nullptr) return ".";
+    std::string bytes(folder);
+    std::free(folder);
+    return bytes;
+}
+
+std::string Bytes(const QString& path) { return QFile::encodeName(QDir::cleanPath(path)).toStdString(); }
+
+}  // namespace
+
+std::string FindDataFilePath(const std::string& name) {
     const QString appDir = QCoreApplication::applicationDirPath();
-    const QStringList folders = {
-        QDir::currentPath(),
-        appDir,
-        appDir + QStringLiteral("/../share/kartola"),
-        QStringLiteral(KARTOLA_INSTALLED_DATA_DIR),
+    const std::string folders[] = {
+        CurrentFolder(),
+        Bytes(appDir),
+        Bytes(appDir + QStringLiteral("/../share/kartola")),
+        KARTOLA_INSTALLED_DATA_DIR,
     };
-    for (const QString& folder : folders) {
-        const QFileInfo candidate(QDir(folder), name);
-        if (candidate.isFile()) return QDir::cleanPath(candidate.absoluteFilePath());
+    for (const std::string& folder : folders) {
+        const std::string candidate = (folder == "/" ? "" : folder) + "/" + name;
+        struct stat info {};
+        if (::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode)) return candidate;
     }
     return name;
+}
+
+QString FindDataFile(const QString& name) {
+    return QFile::decodeName(QByteArray::fromStdString(FindDataFilePath(QFile::encodeName(name).toStdString())));
 }

@@ -10,8 +10,11 @@
 #include <QScreen>
 #include <QThread>
 #include <QMouseEvent>
+#include <QElapsedTimer>
+#include <QFile>
 #include <algorithm>
 
+#include "platform/PipedOutputFile.h"
 #include "platform/QtDeviceContext.h"
 #include "platform/WinApp.h"
 
@@ -41,6 +44,8 @@ public:
     }
 
     int PeekLeftButtonDown() override { return m_clickWaiting->load() ? 1 : 0; }
+    // A click, or the window closing, ends even a long record at once.
+    bool QueryAbort() override { return m_clickWaiting->load(); }
 
 private:
     // The cursor belongs to the window's thread.
@@ -61,6 +66,31 @@ private:
     int m_overrides = 0;
 };
 
+// The printer's device while the status dialog shows: the pass asks it
+// every few thousand points whether to stop, and it lets the dialog's
+// Cancel be pressed meanwhile.
+class PrintDeviceContext : public QtDeviceContext {
+public:
+    PrintDeviceContext(QPainter& painter, const Facts& facts, QProgressDialog* status)
+        : QtDeviceContext(painter, facts), m_status(status) {
+        m_sinceEvents.start();
+    }
+
+    bool QueryAbort() override {
+        if (m_status == nullptr) return false;
+        if (m_sinceEvents.elapsed() >= kEventsEveryMs) {
+            QCoreApplication::processEvents();
+            m_sinceEvents.restart();
+        }
+        return m_status->wasCanceled();
+    }
+
+private:
+    static constexpr qint64 kEventsEveryMs = 40;
+    QProgressDialog* m_status;
+    QElapsedTimer m_sinceEvents;
+};
+
 QtDeviceContext::Facts PrinterFacts(QPrinter& printer, const CRect& client) {
     QtDeviceContext::Facts facts;
     facts.printing = true;
@@ -77,11 +107,21 @@ bool IsFilePort(const QString& port) {
 }
 
 // Points the printer at the command line's target, or the default printer.
-bool SelectDirectPrinter(QPrinter& printer, const CWinApp& app) {
+// A file port is written through `file`, whole or not at all; false with
+// the reason in `why` when it cannot be.
+bool SelectDirectPrinter(QPrinter& printer, const CWinApp& app, std::unique_ptr<PipedOutputFile>& file,
+                         QString& why) {
     if (!app.m_printTo) return !QPrinterInfo::defaultPrinter().isNull();
     if (IsFilePort(app.m_printTo->port)) {
+        file = std::make_unique<PipedOutputFile>();
+        if (!file->Open(QFile::encodeName(app.m_printTo->port).toStdString())) {
+            why = QStringLiteral("cannot write %1: %2")
+                      .arg(app.m_printTo->port, QString::fromLocal8Bit(file->Error()));
+            file.reset();
+            return false;
+        }
         printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(app.m_printTo->port);
+        printer.setOutputFileName(file->FileName());
         return true;
     }
     if (QPrinterInfo::printerInfo(app.m_printTo->printer).isNull()) return false;
@@ -122,15 +162,25 @@ void CView::Invalidate(bool) {
 
 CRect CView::GetClientRect() const { return CRect{0, 0, width(), height()}; }
 
+QSize CView::PictureSize() const {
+    return QSize(std::clamp(width(), 1, kMaxImageSide), std::clamp(height(), 1, kMaxImageSide));
+}
+
 void CView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
+    if (m_failedSize == PictureSize()) {
+        painter.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, QString::fromLatin1(kNoMemoryText));
+        return;
+    }
     if (!m_picture.isNull()) painter.drawImage(0, 0, m_picture);
-    if (m_pictureGeneration != m_generation || m_picture.size() != size()) StartScreenPass();
+    if (IsDrawing()) StartScreenPass();
 }
 
 bool CView::IsDrawing() const {
-    return m_worker || m_pictureGeneration != m_generation || m_picture.size() != size();
+    if (m_worker) return true;
+    if (m_failedSize == PictureSize()) return false;  // until the next resize
+    return m_pictureGeneration != m_generation || m_picture.size() != PictureSize();
 }
 
 std::function<void(CDC*)> CView::PrepareScreenPass() {
@@ -147,13 +197,19 @@ void CView::StartScreenPass() {
     facts.numColors = display && display->depth() <= 8 ? 1 << display->depth() : -1;
     facts.horzRes = display ? display->geometry().width() : width();
     facts.vertRes = display ? display->geometry().height() : height();
-    facts.client = GetClientRect();
-    const QSize size(std::max(width(), 1), std::max(height(), 1));
+    const QSize size = PictureSize();
+    facts.client = CRect{0, 0, std::min(width(), size.width()), std::min(height(), size.height())};
     auto draw = PrepareScreenPass();
     auto clickWaiting = m_clickWaiting;
     QPointer<CView> view(this);
     m_worker = QThread::create([=] {
         QImage picture(size, QImage::Format_RGB32);
+        if (picture.isNull()) {  // no memory for it
+            QMetaObject::invokeMethod(
+                qApp, [view, size, generation] { if (view) view->OnScreenPassFailed(size, generation); },
+                Qt::QueuedConnection);
+            return;
+        }
         picture.fill(Qt::white);
         {
             QPainter painter(&picture);
@@ -179,6 +235,11 @@ void CView::OnScreenPassDone(const QImage& picture, int generation) {
     update();
 }
 
+void CView::OnScreenPassFailed(QSize size, int generation) {
+    OnScreenPassDone(QImage(), generation);
+    m_failedSize = size;
+}
+
 void CView::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && m_worker) m_clickWaiting->store(true);
     QWidget::mousePressEvent(event);
@@ -197,8 +258,9 @@ bool CView::DoPreparePrinting(CPrintInfo* pInfo) {
     CWinApp* app = AfxGetApp();
     QPrinter& printer = app->GetPrinter();
     if (pInfo->m_bDirect) {
-        if (!SelectDirectPrinter(printer, *app)) {
-            app->ShowMessage(QString::fromLatin1(AFX_IDP_PRINT_FAILED_TEXT));
+        QString why;
+        if (!SelectDirectPrinter(printer, *app, m_printFile, why)) {
+            app->ShowMessage(why.isEmpty() ? QString::fromLatin1(AFX_IDP_PRINT_FAILED_TEXT) : why);
             app->m_bPrintFailed = true;
             return false;
         }
@@ -231,6 +293,7 @@ void CView::RunPrintLoop(CPrintInfo& info) {
     CWinApp* app = AfxGetApp();
     QPrinter& printer = *info.m_pPrinter;
     printer.setDocName(app->GetTitle());
+    const std::unique_ptr<PipedOutputFile> file = std::move(m_printFile);
     QPainter painter;
     if (!painter.begin(&printer)) {
         app->ShowMessage(QString::fromLatin1(AFX_IDP_PRINT_FAILED_TEXT));
@@ -242,23 +305,34 @@ void CView::RunPrintLoop(CPrintInfo& info) {
         status = std::make_unique<QProgressDialog>(QStringLiteral("Printing page 1"),
                                                    QStringLiteral("Cancel"), 0, 0, this);
         status->setWindowTitle(app->GetTitle());
+        // Events run during the pass, so that Cancel can be pressed: nothing
+        // else may be used meanwhile.
+        status->setWindowModality(Qt::ApplicationModal);
         status->setMinimumDuration(0);
         status->show();
         QCoreApplication::processEvents();
     }
+    bool cancelled = false;
     {
-        QtDeviceContext dc(painter, PrinterFacts(printer, GetClientRect()));
+        PrintDeviceContext dc(painter, PrinterFacts(printer, GetClientRect()), status.get());
         OnBeginPrinting(&dc, &info);
-        for (info.m_nCurPage = 1; info.m_bContinuePrinting; ++info.m_nCurPage) {
+        for (info.m_nCurPage = 1; info.m_bContinuePrinting && !cancelled; ++info.m_nCurPage) {
             OnPrepareDC(&dc, &info);
             if (!info.m_bContinuePrinting) break;
-            if (status && status->wasCanceled()) {
-                printer.abort();
-                break;
-            }
-            OnDraw(&dc);
+            cancelled = status && status->wasCanceled();
+            if (!cancelled) OnDraw(&dc);
+            cancelled = cancelled || (status && status->wasCanceled());
         }
         OnEndPrinting(&dc, &info);
     }
+    if (cancelled) printer.abort();
     painter.end();
+    if (file && (cancelled || !file->Commit())) {
+        if (!cancelled) {
+            app->ShowMessage(QStringLiteral("cannot write %1: %2")
+                                 .arg(app->m_printTo->port, QString::fromLocal8Bit(file->Error())));
+            app->m_bPrintFailed = true;
+        }
+        file->Cancel();
+    }
 }

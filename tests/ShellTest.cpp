@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -87,6 +88,8 @@ private slots:
     void openAndNewKeepSettingsAndCaption();
     void saveNeverOverwritesTheOpenedFileUnasked();
     void resizesDuringAPassAddOnlyOneMore();
+    void failedSaveSaysWhyAndKeepsTheNewSettings();
+    void hugeWindowDrawsACappedPicture();
 
 private:
     CMainFrame* Frame() const;
@@ -429,6 +432,29 @@ void ShellTest::resizesDuringAPassAddOnlyOneMore() {
     });
     QCOMPARE(passes, 2);  // the one running when the resizes began, and one for the last size
     QCOMPARE(View()->Frame().m_nShortSide, std::min(View()->width(), View()->height()));
+}
+
+// Before, a Save that failed said nothing.
+void ShellTest::failedSaveSaysWhyAndKeepsTheNewSettings() {
+    QVERIFY(QDir().mkdir(QStringLiteral("world.loc")));
+    OnNextDialog([](CDialog* dialog) {
+        qobject_cast<QLineEdit*>(dialog->GetDlgItem(IDC_LOCATION))->setText(QStringLiteral("Elsewhere"));
+        qobject_cast<QCheckBox*>(dialog->GetDlgItem(IDC_SAVE))->setChecked(true);
+        dialog->accept();
+    });
+    Frame()->RouteCommand(ID_LOCATION);
+    QCOMPARE(m_messages, QStringList{QStringLiteral("Cannot save world.loc: is a folder.")});
+    QCOMPARE(QByteArray(View()->Settings().m_szLocation), QByteArray("Elsewhere"));
+    QVERIFY(QFileInfo(QStringLiteral("world.loc")).isDir());
+}
+
+// Before, the window's picture grew with the window without bound.
+void ShellTest::hugeWindowDrawsACappedPicture() {
+    Frame()->resize(20000, 300);
+    QCoreApplication::processEvents();
+    QTRY_VERIFY_WITH_TIMEOUT(!View()->IsDrawing(), 20000);
+    QCOMPARE(View()->width(), 20000);
+    QCOMPARE(View()->Picture().width(), 16384);
 }
 
 int main(int argc, char** argv) {
