@@ -177,6 +177,8 @@ void CView::paintEvent(QPaintEvent*) {
     if (IsDrawing()) StartScreenPass();
 }
 
+QImage CView::NewPicture(QSize size) const { return QImage(size, QImage::Format_RGB32); }
+
 bool CView::IsDrawing() const {
     if (m_worker) return true;
     if (m_failedSize == PictureSize()) return false;  // until the next resize
@@ -202,8 +204,8 @@ void CView::StartScreenPass() {
     auto draw = PrepareScreenPass();
     auto clickWaiting = m_clickWaiting;
     QPointer<CView> view(this);
-    m_worker = QThread::create([=] {
-        QImage picture(size, QImage::Format_RGB32);
+    m_worker = QThread::create([=, this] {
+        QImage picture = NewPicture(size);
         if (picture.isNull()) {  // no memory for it
             QMetaObject::invokeMethod(
                 qApp, [view, size, generation] { if (view) view->OnScreenPassFailed(size, generation); },

@@ -79,6 +79,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // The picture a screen pass draws into, made on the drawing thread; null
+    // when there is no memory for it.
+    virtual QImage NewPicture(QSize size) const;
     void mousePressEvent(QMouseEvent* event) override;
 
 private:

@@ -90,6 +90,7 @@ private slots:
     void resizesDuringAPassAddOnlyOneMore();
     void failedSaveSaysWhyAndKeepsTheNewSettings();
     void hugeWindowDrawsACappedPicture();
+    void redrawWithoutMemorySaysSoAndWaitsForAResize();
 
 private:
     CMainFrame* Frame() const;
@@ -455,6 +456,48 @@ void ShellTest::hugeWindowDrawsACappedPicture() {
     QTRY_VERIFY_WITH_TIMEOUT(!View()->IsDrawing(), 20000);
     QCOMPARE(View()->width(), 20000);
     QCOMPARE(View()->Picture().width(), 16384);
+}
+
+namespace {
+
+// A view whose pictures find no memory until told otherwise.
+class NoMemoryView : public CView {
+public:
+    bool memory = false;
+    int draws = 0;
+    void OnDraw(CDC*) override { ++draws; }
+    bool OnCmdMsg(UINT, bool, bool&) override { return false; }
+
+protected:
+    QImage NewPicture(QSize size) const override { return memory ? CView::NewPicture(size) : QImage(); }
+};
+
+}  // namespace
+
+// Before, a redraw that could get no memory failed and was tried again on
+// every paint, burning a core.
+void ShellTest::redrawWithoutMemorySaysSoAndWaitsForAResize() {
+    NoMemoryView view;
+    view.resize(300, 200);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QTRY_VERIFY_WITH_TIMEOUT(!view.IsDrawing(), 20000);
+    const int passes = view.PassCount();
+    QCOMPARE(passes, 1);
+    for (int i = 0; i < 5; ++i) {
+        view.repaint();
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(view.PassCount(), passes);
+    QVERIFY(view.Picture().isNull());
+    QCOMPARE(view.draws, 0);
+    QImage shown = view.grab().toImage();
+    QVERIFY(shown.pixelColor(0, 0) == Qt::white);
+
+    view.memory = true;
+    view.resize(310, 200);
+    QTRY_VERIFY_WITH_TIMEOUT(!view.IsDrawing() && !view.Picture().isNull(), 20000);
+    QCOMPARE(view.draws, 1);
 }
 
 int main(int argc, char** argv) {
