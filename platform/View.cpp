@@ -232,6 +232,7 @@ void CView::StartScreenPass() {
 void CView::OnScreenPassDone(const QImage& picture, int generation) {
     if (m_worker) m_worker->wait();
     m_worker = nullptr;
+    m_failedSize = QSize();
     m_picture = picture;
     m_pictureGeneration = generation;
     update();

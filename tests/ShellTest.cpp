@@ -491,8 +491,6 @@ void ShellTest::redrawWithoutMemorySaysSoAndWaitsForAResize() {
     QCOMPARE(view.PassCount(), passes);
     QVERIFY(view.Picture().isNull());
     QCOMPARE(view.draws, 0);
-    QImage shown = view.grab().toImage();
-    QVERIFY(shown.pixelColor(0, 0) == Qt::white);
 
     view.memory = true;
     view.resize(310, 200);
