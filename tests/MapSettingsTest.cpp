@@ -2,6 +2,7 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -310,6 +311,35 @@ TEST_F(TempFolder, SaveNeverTurnsADeviceIntoAFile) {
     ASSERT_EQ(::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);  // as /dev/null
     EXPECT_FALSE(MapSettings().Save(path.string()));
     EXPECT_TRUE(fs::is_character_file(path));
+}
+
+// Root writes into any folder, so as root the case is played by another
+// user in a child process: a folder it cannot write, holding its own file.
+TEST_F(TempFolder, SaveAsAnotherUserInAFolderItCannotWrite) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+    constexpr uid_t kNobody = 65534;
+    const fs::path path = m_folder / "world.loc";
+    const fs::path notTheirs = m_folder / "other.loc";
+    std::ofstream(path) << "old\n";
+    std::ofstream(notTheirs) << "old\n";
+    ASSERT_EQ(::chown(path.c_str(), kNobody, kNobody), 0);
+    fs::permissions(m_folder, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    MapSettings saved;
+    MapSettings::SetText(saved.m_szLocation, "In place");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::string why;
+        const bool ok = ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0 && saved.Save(path.string()) &&
+                        !saved.Save(notTheirs.string(), why) && why == "Permission denied";
+        ::_exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(FileText(path), saved.ToFileText());
+    EXPECT_EQ(FileText(notTheirs), "old\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_folder), fs::directory_iterator()), 2);
 }
 
 // A tiny file system of its own, so that writes can be made to fail part
