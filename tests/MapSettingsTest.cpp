@@ -306,9 +306,10 @@ TEST_F(TempFolder, SaveRefusesALinkPlantedByAnotherUser) {
 }
 
 TEST_F(TempFolder, SaveNeverTurnsADeviceIntoAFile) {
-    if (::geteuid() != 0) GTEST_SKIP() << "only root can make a device node";
     const fs::path path = m_folder / "world.loc";
-    ASSERT_EQ(::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);  // as /dev/null
+    if (::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {  // as /dev/null
+        GTEST_SKIP() << "cannot make a device node here: " << std::strerror(errno);
+    }
     EXPECT_FALSE(MapSettings().Save(path.string()));
     EXPECT_TRUE(fs::is_character_file(path));
 }

@@ -132,8 +132,16 @@ rm -rf "$work"
 
 # A full disk: each output is whole or not written, the old file stays and
 # the message says why. Needs the right to mount a tmpfs.
-if [ "$(id -u)" -ne 0 ]; then
-    echo "SKIP full_disk_*: not root"
+can_mount() {
+    local probe
+    probe=$(mktemp -d)
+    mount -t tmpfs -o size=16k tmpfs "$probe" 2>/dev/null && umount "$probe"
+    local status=$?
+    rmdir "$probe"
+    return $status
+}
+if [ "$(id -u)" -ne 0 ] || ! can_mount; then
+    echo "SKIP full_disk_*: cannot mount a tmpfs here"
 else
     full='mkdir disk && mount -t tmpfs -o size=100k tmpfs disk && echo OLD > disk/m.svg && echo OLD > disk/m.pdf && echo OLD > disk/m.png && echo OLD > disk/m.log'
     for out in m.svg m.pdf m.png; do
@@ -146,8 +154,14 @@ else
         check full_disk_print_to_a_file 1 "" "" -- -pt "$data/plate.loc" printer driver disk/m.pdf
     SETUP='mkdir disk && mount -t tmpfs -o size=1m,nr_inodes=2 tmpfs disk && echo OLD > disk/m.png' OLD=disk/m.png \
         CAUSE='No space left on device' check out_of_inodes 1 "" "" -- --render disk/m.png
-    work=$(mktemp -d)
-    mknod "$work/null" c 1 3
+fi
+
+# A device as the log is written into, never replaced by a regular file. A
+# null device of the test's own, so that a fault cannot spoil /dev/null.
+work=$(mktemp -d)
+if ! mknod "$work/null" c 1 3 2>/dev/null; then
+    echo "SKIP log_into_a_device_leaves_the_device: cannot make a device node"
+else
     (cd "$work" && timeout 60 "$kartola" --render map.png --log null 2>/dev/null)
     if [ -c "$work/null" ]; then
         passed=$((passed + 1))
@@ -155,8 +169,8 @@ else
         echo "FAIL log_into_a_device_leaves_the_device"
         failed=$((failed + 1))
     fi
-    rm -rf "$work"
 fi
+rm -rf "$work"
 
 # The vector file of the current folder wins over the shipped one.
 work=$(mktemp -d)
