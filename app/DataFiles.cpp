@@ -2,29 +2,59 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <vector>
 
 namespace {
 
-QString FileIn(const QString& folder, const QString& name) {
-    const QFileInfo candidate(QDir(folder), name);
-    return candidate.isFile() ? QDir::cleanPath(candidate.absoluteFilePath()) : QString();
+std::string CurrentFolder() {
+    char* folder = ::getcwd(nullptr, 0);
+    if (folder == nullptr) return ".";
+    std::string bytes(folder);
+    std::free(folder);
+    return bytes;
+}
+
+std::string Bytes(const QString& path) { return QFile::encodeName(QDir::cleanPath(path)).toStdString(); }
+
+QString Text(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
+
+std::vector<std::string> ShippedFolders() {
+    const QString appDir = QCoreApplication::applicationDirPath();
+    return {Bytes(appDir), Bytes(appDir + QStringLiteral("/../share/kartola")), KARTOLA_INSTALLED_DATA_DIR};
+}
+
+// The regular file `name` in `folder`, or empty.
+std::string FileIn(const std::string& folder, const std::string& name) {
+    const std::string candidate = (folder == "/" ? "" : folder) + "/" + name;
+    struct stat info {};
+    return ::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) ? candidate : std::string();
 }
 
 }  // namespace
 
-QString FindShippedDataFile(const QString& name) {
-    const QString appDir = QCoreApplication::applicationDirPath();
-    for (const QString& folder : {appDir, appDir + QStringLiteral("/../share/kartola"),
-                                  QStringLiteral(KARTOLA_INSTALLED_DATA_DIR)}) {
-        const QString found = FileIn(folder, name);
-        if (!found.isEmpty()) return found;
+std::string FindDataFilePath(const std::string& name) {
+    std::vector<std::string> folders = ShippedFolders();
+    folders.insert(folders.begin(), CurrentFolder());
+    for (const std::string& folder : folders) {
+        const std::string found = FileIn(folder, name);
+        if (!found.empty()) return found;
     }
-    return {};
+    return name;
 }
 
 QString FindDataFile(const QString& name) {
-    QString found = FileIn(QDir::currentPath(), name);
-    if (found.isEmpty()) found = FindShippedDataFile(name);
-    return found.isEmpty() ? name : found;
+    return Text(FindDataFilePath(QFile::encodeName(name).toStdString()));
+}
+
+QString FindShippedDataFile(const QString& name) {
+    for (const std::string& folder : ShippedFolders()) {
+        const std::string found = FileIn(folder, QFile::encodeName(name).toStdString());
+        if (!found.empty()) return Text(found);
+    }
+    return {};
 }

@@ -1,31 +1,35 @@
 #include "app/HeadlessRender.h"
 
-#include <QFileInfo>
+#include <QFile>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 #include <sys/mman.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <optional>
-#include <sstream>
+#include <ostream>
 
 #include "app/DataFiles.h"
 #include "app/PngWriter.h"
+#include "app/OutputFileDevice.h"
 #include "device/LoggingDeviceContext.h"
 #include "device/QtDeviceContext.h"
+#include "files/FileAccess.h"
+#include "files/OutputFile.h"
 #include "geo/MapFrame.h"
 #include "render/MapPass.h"
 #include "settings/MapSettings.h"
 
 namespace {
 
-constexpr int kMaxImageSide = 16384;
 constexpr int kPdfDotsPerInch = 600;
 
 std::optional<QSize> ParseSize(const QString& text) {
@@ -44,30 +48,37 @@ std::optional<QSize> ParseSize(const QString& text) {
 
 enum class OutputKind { Png, Svg, Pdf };
 
-std::optional<OutputKind> KindOf(const QString& path) {
-    const QString suffix = QFileInfo(path).suffix().toLower();
+std::optional<OutputKind> KindOf(const std::string& path) {
+    const std::size_t dot = path.rfind('.');
+    const std::size_t slash = path.rfind('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return std::nullopt;
+    const QString suffix = QString::fromLatin1(path.substr(dot + 1)).toLower();
     if (suffix == QLatin1String("png")) return OutputKind::Png;
     if (suffix == QLatin1String("svg")) return OutputKind::Svg;
     if (suffix == QLatin1String("pdf")) return OutputKind::Pdf;
     return std::nullopt;
 }
 
-QString SaveError(const QSaveFile& file) {
-    return QStringLiteral("cannot write %1: %2").arg(file.fileName(), file.errorString());
+// A path for a message; the file itself is always named by its bytes.
+QString Shown(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
+
+QString WriteError(const std::string& path, const OutputFile& file) {
+    const std::string why = file.Failed() ? file.Error() : SystemErrorText(ENOMEM);
+    return QStringLiteral("cannot write %1: %2").arg(Shown(path), QString::fromLocal8Bit(why));
 }
 
 // The map drawn onto one painter, logged when asked for.
 struct Pass {
     const MapSettings& settings;
-    QString vectorPath;
-    std::ostringstream* log;
+    std::string vectorPath;
+    std::ostream* log;
 
     bool Draw(QPainter& painter, const QtDeviceContext::Facts& facts) const {
         QtDeviceContext device(painter, facts);
         MapFrame frame;
-        if (log == nullptr) return DrawMap(device, settings, frame, vectorPath.toStdString()) == 0;
+        if (log == nullptr) return DrawMap(device, settings, frame, vectorPath) == 0;
         LoggingDeviceContext logging(device, *log);
-        return DrawMap(logging, settings, frame, vectorPath.toStdString()) == 0;
+        return DrawMap(logging, settings, frame, vectorPath) == 0;
     }
 };
 
@@ -103,7 +114,7 @@ private:
     void* m_data;
 };
 
-bool RenderPng(const RenderRequest& request, const Pass& pass, QSaveFile& out, QString& error) {
+bool RenderPng(const RenderRequest& request, const Pass& pass, OutputFile& out, QString& error) {
     const int bytesPerLine = request.clientSize.width() * 4;
     PixelBuffer pixels(static_cast<std::size_t>(bytesPerLine) * static_cast<std::size_t>(request.clientSize.height()));
     if (pixels.data() == nullptr) {
@@ -120,13 +131,15 @@ bool RenderPng(const RenderRequest& request, const Pass& pass, QSaveFile& out, Q
     painter.end();
     if (!drawn) return false;
     if (request.mono) image = image.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
-    if (!WritePng(image, out)) error = SaveError(out);
+    OutputFileDevice device(out);
+    if (!WritePng(image, device)) error = WriteError(request.outputPath, out);
     return error.isEmpty();
 }
 
-bool RenderSvg(const RenderRequest& request, const Pass& pass, QSaveFile& out) {
+bool RenderSvg(const RenderRequest& request, const Pass& pass, OutputFile& out) {
+    OutputFileDevice device(out);
     QSvgGenerator svg;
-    svg.setOutputDevice(&out);
+    svg.setOutputDevice(&device);
     svg.setSize(request.clientSize);
     svg.setViewBox(QRect(QPoint(0, 0), request.clientSize));
     svg.setTitle(QStringLiteral("Kartola"));
@@ -135,8 +148,9 @@ bool RenderSvg(const RenderRequest& request, const Pass& pass, QSaveFile& out) {
     return pass.Draw(painter, ScreenFacts(request.clientSize, request.mono));
 }
 
-bool RenderPdf(const RenderRequest& request, const Pass& pass, QSaveFile& out) {
-    QPdfWriter pdf(&out);
+bool RenderPdf(const RenderRequest& request, const Pass& pass, OutputFile& out) {
+    OutputFileDevice device(out);
+    QPdfWriter pdf(&device);
     pdf.setTitle(QStringLiteral("Kartola"));
     pdf.setCreator(QStringLiteral("Kartola"));
     pdf.setResolution(kPdfDotsPerInch);
@@ -155,37 +169,42 @@ bool RenderPdf(const RenderRequest& request, const Pass& pass, QSaveFile& out) {
     return pass.Draw(painter, facts);
 }
 
-bool WriteLog(const QString& path, const std::string& text, QString& error) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(text.data(), static_cast<qint64>(text.size())) !=
-            static_cast<qint64>(text.size()) ||
-        !file.commit()) {
-        error = SaveError(file);
-        return false;
-    }
-    return true;
-}
-
-bool TakeValue(const QStringList& arguments, int& i, QString& value, QString& error) {
+bool TakeValue(const std::vector<std::string>& arguments, std::size_t& i, std::string& value,
+               QString& error) {
     if (i + 1 >= arguments.size()) {
-        error = QStringLiteral("%1 needs a value").arg(arguments[i]);
+        error = QStringLiteral("%1 needs a value").arg(Shown(arguments[i]));
         return false;
     }
     value = arguments[++i];
     return true;
 }
 
-bool CheckReadableFile(const QString& path, const char* what, QString& error) {
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        error = QStringLiteral("%1 %2 does not exist").arg(QLatin1String(what), path);
-    } else if (!info.isFile()) {
-        error = QStringLiteral("%1 %2 is not a file").arg(QLatin1String(what), path);
-    } else if (!info.isReadable()) {
-        error = QStringLiteral("%1 %2 cannot be read").arg(QLatin1String(what), path);
+QString InputError(const char* what, const std::string& path, const std::string& why) {
+    return QStringLiteral("%1 %2 %3").arg(QLatin1String(what), Shown(path), QString::fromLocal8Bit(why));
+}
+
+bool CheckReadableFile(const std::string& path, const char* what, QString& error) {
+    std::string why;
+    const int fd = OpenInputFile(path, why);
+    if (fd < 0) {
+        error = InputError(what, path, why);
+        return false;
     }
-    return error.isEmpty();
+    ::close(fd);
+    return true;
+}
+
+// The log may not take the place of the output or of an input.
+bool CheckLogPath(const RenderRequest& request, QString& error) {
+    const std::string settingsPath = request.settingsPath.empty() ? "world.loc" : request.settingsPath;
+    const std::string vectorPath = request.vectorPath.empty() ? "world.vec" : request.vectorPath;
+    for (const std::string* other : {&request.outputPath, &settingsPath, &vectorPath}) {
+        if (NameSameFile(request.logPath, *other)) {
+            error = QStringLiteral("--log %1 would overwrite %2").arg(Shown(request.logPath), Shown(*other));
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -194,11 +213,12 @@ bool IsRenderCommand(const QStringList& arguments) {
     return arguments.contains(QStringLiteral("--render"));
 }
 
-bool ParseRenderRequest(const QStringList& arguments, RenderRequest& request, QString& error) {
+bool ParseRenderRequest(const std::vector<std::string>& arguments, RenderRequest& request,
+                        QString& error) {
     request.clientSize = QSize(kDefaultClientSide, kDefaultClientSide);
-    for (int i = 0; i < arguments.size(); ++i) {
-        const QString& option = arguments[i];
-        QString value;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const QString option = Shown(arguments[i]);
+        std::string value;
         if (option == QLatin1String("--mono")) {
             request.mono = true;
         } else if (option == QLatin1String("--landscape")) {
@@ -213,86 +233,117 @@ bool ParseRenderRequest(const QStringList& arguments, RenderRequest& request, QS
             if (!TakeValue(arguments, i, request.vectorPath, error)) return false;
         } else if (option == QLatin1String("--size")) {
             if (!TakeValue(arguments, i, value, error)) return false;
-            const auto size = ParseSize(value);
+            const auto size = ParseSize(Shown(value));
             if (!size) {
                 error = QStringLiteral("--size wants WIDTHxHEIGHT from 1x1 to %1x%1, not %2")
                             .arg(kMaxImageSide)
-                            .arg(value);
+                            .arg(Shown(value));
                 return false;
             }
             request.clientSize = *size;
         } else if (option == QLatin1String("--page")) {
             if (!TakeValue(arguments, i, value, error)) return false;
-            if (value != QLatin1String("A4") && value != QLatin1String("Letter")) {
-                error = QStringLiteral("--page wants A4 or Letter, not %1").arg(value);
+            if (value != "A4" && value != "Letter") {
+                error = QStringLiteral("--page wants A4 or Letter, not %1").arg(Shown(value));
                 return false;
             }
-            request.pageName = value;
+            request.pageName = Shown(value);
         } else {
             error = QStringLiteral("unknown option %1").arg(option);
             return false;
         }
     }
-    if (request.outputPath.isEmpty()) {
+    if (request.outputPath.empty()) {
         error = QStringLiteral("--render needs an output file");
         return false;
     }
     if (!KindOf(request.outputPath)) {
         error = QStringLiteral("%1: the output must end in .png, .svg or .pdf")
-                    .arg(request.outputPath);
+                    .arg(Shown(request.outputPath));
         return false;
     }
-    return true;
+    return request.logPath.empty() || CheckLogPath(request, error);
 }
 
-bool RunRender(const RenderRequest& request, QString& error) {
-    MapSettings settings;
-    if (request.settingsPath.isEmpty()) {
-        settings.Load("world.loc");
-    } else {
-        if (!CheckReadableFile(request.settingsPath, "settings file", error)) return false;
-        settings.Load(request.settingsPath.toStdString());
+namespace {
+
+bool LoadSettings(const RenderRequest& request, MapSettings& settings, QString& error) {
+    const std::string path = request.settingsPath.empty() ? "world.loc" : request.settingsPath;
+    std::string why;
+    switch (settings.Load(path, why)) {
+        case MapSettings::LoadResult::Read: return true;
+        case MapSettings::LoadResult::Missing:
+            if (request.settingsPath.empty()) return true;  // the defaults
+            break;
+        case MapSettings::LoadResult::Unreadable: break;
     }
-    const QString vectorPath =
-        request.vectorPath.isEmpty() ? FindDataFile(QStringLiteral("world.vec")) : request.vectorPath;
+    error = InputError("settings file", path, why);
+    return false;
+}
+
+bool Render(const RenderRequest& request, const Pass& pass, OutputFile& out, QString& error) {
+    switch (*KindOf(request.outputPath)) {
+        case OutputKind::Png: return RenderPng(request, pass, out, error);
+        case OutputKind::Svg: return RenderSvg(request, pass, out);
+        case OutputKind::Pdf: return RenderPdf(request, pass, out);
+    }
+    return false;
+}
+
+bool RunRenderOrThrow(const RenderRequest& request, QString& error) {
+    MapSettings settings;
+    if (!LoadSettings(request, settings, error)) return false;
+    const std::string vectorPath =
+        request.vectorPath.empty() ? FindDataFilePath("world.vec") : request.vectorPath;
     if (!CheckReadableFile(vectorPath, "vector file", error)) return false;
 
-    std::ostringstream log;
-    if (!request.logPath.isEmpty()) {
-        log << "# Kartola " << KARTOLA_VERSION << "\n# world.vec: "
-            << vectorPath.toStdString() << '\n';
-    }
-    const Pass pass{settings, vectorPath, request.logPath.isEmpty() ? nullptr : &log};
-
-    QSaveFile out(request.outputPath);
-    if (!out.open(QIODevice::WriteOnly)) {
-        error = SaveError(out);
+    OutputFile out;
+    if (!out.Open(request.outputPath)) {
+        error = WriteError(request.outputPath, out);
         return false;
     }
-    bool drawn = false;
-    switch (*KindOf(request.outputPath)) {
-        case OutputKind::Png: drawn = RenderPng(request, pass, out, error); break;
-        case OutputKind::Svg: drawn = RenderSvg(request, pass, out); break;
-        case OutputKind::Pdf: drawn = RenderPdf(request, pass, out); break;
-    }
-    if (!drawn) {
-        if (error.isEmpty()) error = QStringLiteral("cannot open vector file %1").arg(vectorPath);
-        out.cancelWriting();
+    OutputFile logFile;
+    if (!request.logPath.empty() && !logFile.Open(request.logPath)) {
+        error = WriteError(request.logPath, logFile);
         return false;
     }
-    if (!request.logPath.isEmpty() && !WriteLog(request.logPath, log.str(), error)) {
-        out.cancelWriting();
+    OutputFileBuffer logBuffer(logFile);
+    std::ostream log(&logBuffer);
+    if (!request.logPath.empty()) {
+        log << "# Kartola " << KARTOLA_VERSION << "\n# world.vec: " << vectorPath << '\n';
+    }
+    const Pass pass{settings, vectorPath, request.logPath.empty() ? nullptr : &log};
+    if (!Render(request, pass, out, error)) {
+        if (error.isEmpty() && out.Failed()) error = WriteError(request.outputPath, out);
+        if (error.isEmpty()) error = QStringLiteral("cannot open vector file %1").arg(Shown(vectorPath));
         return false;
     }
-    if (!out.commit()) {
-        error = SaveError(out);
-        if (!request.logPath.isEmpty()) QFile::remove(request.logPath);
+    if (!out.Commit()) {
+        error = WriteError(request.outputPath, out);
+        return false;
+    }
+    if (!request.logPath.empty() && (log.flush().fail() || !logFile.Commit())) {
+        error = WriteError(request.logPath, logFile);
         return false;
     }
     return true;
 }
 
-int RenderMain(const QStringList& arguments) {
+}  // namespace
+
+bool RunRender(const RenderRequest& request, QString& error) {
+    try {
+        return RunRenderOrThrow(request, error);
+    } catch (const std::bad_alloc&) {
+        // Qt's writers and the painter take memory as they go; the files
+        // already begun are dropped as the stack unwinds.
+        error = QStringLiteral("cannot write %1: %2")
+                    .arg(Shown(request.outputPath), QString::fromLocal8Bit(SystemErrorText(ENOMEM)));
+        return false;
+    }
+}
+
+int RenderMain(const std::vector<std::string>& arguments) {
     RenderRequest request;
     QString error;
     if (!ParseRenderRequest(arguments, request, error)) {

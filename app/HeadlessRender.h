@@ -3,20 +3,23 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <string>
+#include <vector>
 
 // `kartola --render OUT [--log FILE] [--size WxH] [--page A4|Letter]
 //  [--landscape] [--mono] [--loc FILE] [--vec FILE]`: one drawing pass into
 // OUT with no window. PNG and SVG are drawn as the screen draws them, PDF as
 // a printed page, portrait unless --landscape.
+// Paths are the bytes given on the command line, UTF-8 or not.
 struct RenderRequest {
-    QString outputPath;
-    QString logPath;
+    std::string outputPath;
+    std::string logPath;
     QSize clientSize;
     QString pageName = QStringLiteral("A4");
     bool landscape = false;
     bool mono = false;
-    QString settingsPath;  // empty: world.loc in the current folder, or the defaults
-    QString vectorPath;    // empty: world.vec found by FindDataFile
+    std::string settingsPath;  // empty: world.loc in the current folder, or the defaults
+    std::string vectorPath;    // empty: world.vec found by FindDataFilePath
 };
 
 // The square that fits the main window's client area.
@@ -27,11 +30,14 @@ constexpr int kDefaultClientSide = 400;
 bool IsRenderCommand(const QStringList& arguments);
 
 // Parses the arguments; on failure returns false with one line in `error`.
-bool ParseRenderRequest(const QStringList& arguments, RenderRequest& request, QString& error);
+// A log that would overwrite the output or an input is refused.
+bool ParseRenderRequest(const std::vector<std::string>& arguments, RenderRequest& request,
+                        QString& error);
 
-// Renders the request; on failure returns false with one line in `error`,
-// and nothing is left at the output or log paths.
+// Renders the request; on failure returns false with one line in `error`
+// that names the cause ("No space left on device"). Each output is written
+// whole or not at all: an old file stays as it was.
 bool RunRender(const RenderRequest& request, QString& error);
 
 // Runs the whole command: messages on stderr, the process exit status back.
-int RenderMain(const QStringList& arguments);
+int RenderMain(const std::vector<std::string>& arguments);

@@ -6,6 +6,7 @@
 #include "app/DataFiles.h"
 #include "app/LocationDlg.h"
 #include "app/Resource.h"
+#include "framework/WinApp.h"
 #include "render/MapPass.h"
 
 CKartolaView::CKartolaView() { m_settings.Load(); }
@@ -20,7 +21,7 @@ void CKartolaView::OnDraw(CDC* pDC) { DrawMap(pDC); }
 namespace {
 
 // world.vec of the current folder, else the world data shipped with us.
-std::string VectorFilePath() { return FindDataFile(QStringLiteral("world.vec")).toStdString(); }
+std::string VectorFilePath() { return FindDataFilePath("world.vec"); }
 
 }  // namespace
 
@@ -85,7 +86,10 @@ void CKartolaView::OnLocation() {
     m_settings.m_nMapType = dlg.m_nMapType;
     m_settings.m_bThickLines = dlg.m_bThickLines;
     m_settings.m_bRedLettering = dlg.m_bRedLettering;
-    if (dlg.m_bSave) m_settings.Save();
+    std::string why;
+    if (dlg.m_bSave && !m_settings.Save("world.loc", why)) {
+        AfxGetApp()->ShowMessage(QStringLiteral("Cannot save world.loc: %1.").arg(QString::fromLocal8Bit(why)));
+    }
     Invalidate(true);
 }
 

@@ -92,4 +92,8 @@ public:
     // Non-zero when a left-button press waits in the program's input queue;
     // the press stays queued.
     virtual int PeekLeftButtonDown() = 0;
+    // True when the pass should end at once, inside a record if need be: a
+    // click in the window, the window closing, Cancel while printing. Asked
+    // every few thousand points; a device log does not record it.
+    virtual bool QueryAbort() { return false; }
 };

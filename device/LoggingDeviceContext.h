@@ -36,6 +36,7 @@ public:
     HCURSOR SetCursor(HCURSOR cursor) override;
     int ShowCursor(bool show) override;
     int PeekLeftButtonDown() override;
+    bool QueryAbort() override { return m_device.QueryAbort(); }
 
 private:
     std::string NameOf(HGDIOBJ object) const;

@@ -20,6 +20,7 @@ constexpr int kSystemFontPixels = 16;
 // Lines are clipped to the device grown by this much on every side, so that
 // Qt never sees coordinates far beyond the device.
 constexpr int kGuardMargin = 256;
+constexpr qsizetype kMaxPolylinePoints = 4096;
 
 QColor ToQColor(COLORREF colour) {
     return QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour));
@@ -63,6 +64,18 @@ bool ClipSegment(const QRect& box, double& x0, double& y0, double& x1, double& y
     x0 = startX;
     y0 = startY;
     return true;
+}
+
+// The text with every character that XML 1.0 cannot hold (control
+// characters but tab and line breaks, U+FFFE, U+FFFF) shown as U+FFFD, so
+// that the text of a hand-edited world.loc never makes an SVG invalid.
+QString Printable(QString text) {
+    for (QChar& c : text) {
+        const char16_t code = c.unicode();
+        const bool allowedControl = code == u'\t' || code == u'\n' || code == u'\r';
+        if ((code < 0x20 && !allowedControl) || code == 0xFFFE || code == 0xFFFF) c = QChar::ReplacementCharacter;
+    }
+    return text;
 }
 
 }  // namespace
@@ -164,8 +177,8 @@ void QtDeviceContext::SetTextAlign(unsigned alignment) { m_textAlign = alignment
 
 void QtDeviceContext::TextOut(int x, int y, const char* text, int length) {
     FlushPending();
-    const QString string =
-        DecodeText(std::string_view(text, static_cast<std::size_t>(std::max(length, 0))));
+    const QString string = Printable(
+        DecodeText(std::string_view(text, static_cast<std::size_t>(std::max(length, 0)))));
     const QFont& font = CurrentFont();
     const QFontMetrics fm(font, m_painter.device());
     const int width = fm.horizontalAdvance(string);
@@ -189,6 +202,8 @@ void QtDeviceContext::LineTo(int x, int y) {
     if (m_guard.contains(m_current) && m_guard.contains(to)) {
         if (m_polyline.isEmpty()) m_polyline.append(m_current);
         m_polyline.append(to);
+        // A record of any length is drawn in pieces: memory stays flat, here and in Qt's stroker.
+        if (m_polyline.size() >= kMaxPolylinePoints) FlushPending();
     } else {
         FlushPending();
         double x0 = m_current.x(), y0 = m_current.y(), x1 = x, y1 = y;

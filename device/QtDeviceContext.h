@@ -10,6 +10,10 @@
 
 class QPainter;
 
+// The largest picture a raster pass draws, on either side, in the window as
+// on the command line.
+constexpr int kMaxImageSide = 16384;
+
 // The drawing surface over a QPainter, so that one pass draws on a window,
 // an image, an SVG or PDF file and a printer alike.
 class QtDeviceContext : public CDC {

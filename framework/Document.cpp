@@ -3,7 +3,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <unistd.h>
 
+#include "files/FileAccess.h"
 #include "framework/WinApp.h"
 
 bool CDocument::OnNewDocument() {
@@ -13,9 +15,11 @@ bool CDocument::OnNewDocument() {
 }
 
 bool CDocument::OnOpenDocument(const QString& path) {
-    QFile file(path);
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) return false;
-    file.close();
+    // Not QFile: it would wait for ever on a named pipe that nobody writes.
+    std::string why;
+    const int fd = OpenInputFile(QFile::encodeName(path).toStdString(), why);
+    if (fd < 0) return false;
+    ::close(fd);
     SetPathName(path);
     return true;
 }

@@ -12,10 +12,12 @@
 #include <QScreen>
 #include <QThread>
 #include <QWindow>
+#include <QFile>
 #include <algorithm>
 
 #include "device/QtDeviceContext.h"
 #include "framework/Document.h"
+#include "framework/PipedOutputFile.h"
 #include "framework/WinApp.h"
 
 namespace {
@@ -44,6 +46,8 @@ public:
     }
 
     int PeekLeftButtonDown() override { return m_clickWaiting->load() ? 1 : 0; }
+    // A click, or the window closing, ends even a long record at once.
+    bool QueryAbort() override { return m_clickWaiting->load(); }
 
 private:
     // The cursor belongs to the window's thread.
@@ -64,6 +68,31 @@ private:
     int m_overrides = 0;
 };
 
+// The printer's device while the status dialog shows: the pass asks it
+// every few thousand points whether to stop, and it lets the dialog's
+// Cancel be pressed meanwhile.
+class PrintDeviceContext : public QtDeviceContext {
+public:
+    PrintDeviceContext(QPainter& painter, const Facts& facts, QProgressDialog* status)
+        : QtDeviceContext(painter, facts), m_status(status) {
+        m_sinceEvents.start();
+    }
+
+    bool QueryAbort() override {
+        if (m_status == nullptr) return false;
+        if (m_sinceEvents.elapsed() >= kEventsEveryMs) {
+            QCoreApplication::processEvents();
+            m_sinceEvents.restart();
+        }
+        return m_status->wasCanceled();
+    }
+
+private:
+    static constexpr qint64 kEventsEveryMs = 40;
+    QProgressDialog* m_status;
+    QElapsedTimer m_sinceEvents;
+};
+
 QtDeviceContext::Facts PrinterFacts(QPrinter& printer, const CRect& client) {
     QtDeviceContext::Facts facts;
     facts.printing = true;
@@ -79,17 +108,26 @@ bool IsFilePort(const QString& port) {
     return port.contains(QLatin1Char('/')) || port.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
 }
 
-// Points the printer at the command line's target, or the default printer;
-// when it cannot, says why in `why`.
-bool SelectDirectPrinter(QPrinter& printer, const CWinApp& app, QString& why) {
+// Points the printer at the command line's target, or the default printer.
+// A file port is written through `file`, whole or not at all; false with
+// the reason in `why` when it cannot be.
+bool SelectDirectPrinter(QPrinter& printer, const CWinApp& app, std::unique_ptr<PipedOutputFile>& file,
+                         QString& why) {
     if (!app.m_printTo) {
         if (!QPrinterInfo::defaultPrinter().isNull()) return true;
         why = QStringLiteral("there is no default printer (lpoptions -d QUEUE sets one)");
         return false;
     }
     if (IsFilePort(app.m_printTo->port)) {
+        file = std::make_unique<PipedOutputFile>();
+        if (!file->Open(QFile::encodeName(app.m_printTo->port).toStdString())) {
+            why = QStringLiteral("cannot write %1: %2")
+                      .arg(app.m_printTo->port, QString::fromLocal8Bit(file->Error()));
+            file.reset();
+            return false;
+        }
         printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(app.m_printTo->port);
+        printer.setOutputFileName(file->FileName());
         return true;
     }
     if (QPrinterInfo::printerInfo(app.m_printTo->printer).isNull()) {
@@ -106,22 +144,26 @@ QString PrintFailedMessage(const QString& why) {
     return why.isEmpty() ? text : text.chopped(1) + QStringLiteral(": ") + why + QLatin1Char('.');
 }
 
-// Where the page goes, as the status box names it.
-QString PrinterName(const QPrinter& printer) {
-    return printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName()
-                                                         : printer.printerName();
+// Where the page goes, as the status box names it: a command line's file
+// port is written through a pipe, whose name means nothing to the user.
+QString PrinterName(const QPrinter& printer, const CWinApp& app) {
+    if (printer.outputFormat() != QPrinter::PdfFormat) return printer.printerName();
+    return app.m_printTo ? app.m_printTo->port : printer.outputFileName();
 }
 
 // The printing status box: the document, the printer and Cancel. The page
 // is drawn on this thread right after, so the box is shown and painted
 // before that, not left for the event loop to paint when the page is done.
 std::unique_ptr<QProgressDialog> ShowPrintingStatus(const QString& document,
-                                                    const QPrinter& printer, const QString& title,
+                                                    const QString& printerName, const QString& title,
                                                     QWidget* parent) {
     auto status = std::make_unique<QProgressDialog>(
-        QStringLiteral("Printing %1\non %2").arg(document, PrinterName(printer)),
-        QStringLiteral("Cancel"), 0, 0, parent);
+        QStringLiteral("Printing %1\non %2").arg(document, printerName), QStringLiteral("Cancel"), 0,
+        0, parent);
     status->setWindowTitle(title);
+    // Events run during the pass, so that Cancel can be pressed: nothing
+    // else may be used meanwhile.
+    status->setWindowModality(Qt::ApplicationModal);
     status->setMinimumDuration(0);
     status->show();
     constexpr int kMostWaitMs = 1000;
@@ -167,15 +209,27 @@ void CView::Invalidate(bool) {
 
 CRect CView::GetClientRect() const { return CRect{0, 0, width(), height()}; }
 
+QSize CView::PictureSize() const {
+    return QSize(std::clamp(width(), 1, kMaxImageSide), std::clamp(height(), 1, kMaxImageSide));
+}
+
 void CView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
+    if (m_failedSize == PictureSize()) {
+        painter.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, QString::fromLatin1(kNoMemoryText));
+        return;
+    }
     if (!m_picture.isNull()) painter.drawImage(0, 0, m_picture);
-    if (m_pictureGeneration != m_generation || m_picture.size() != size()) StartScreenPass();
+    if (IsDrawing()) StartScreenPass();
 }
 
+QImage CView::NewPicture(QSize size) const { return QImage(size, QImage::Format_RGB32); }
+
 bool CView::IsDrawing() const {
-    return m_worker || m_pictureGeneration != m_generation || m_picture.size() != size();
+    if (m_worker) return true;
+    if (m_failedSize == PictureSize()) return false;  // until the next resize
+    return m_pictureGeneration != m_generation || m_picture.size() != PictureSize();
 }
 
 std::function<void(CDC*)> CView::PrepareScreenPass() {
@@ -192,13 +246,19 @@ void CView::StartScreenPass() {
     facts.numColors = display && display->depth() <= 8 ? 1 << display->depth() : -1;
     facts.horzRes = display ? display->geometry().width() : width();
     facts.vertRes = display ? display->geometry().height() : height();
-    facts.client = GetClientRect();
-    const QSize size(std::max(width(), 1), std::max(height(), 1));
+    const QSize size = PictureSize();
+    facts.client = CRect{0, 0, std::min(width(), size.width()), std::min(height(), size.height())};
     auto draw = PrepareScreenPass();
     auto clickWaiting = m_clickWaiting;
     QPointer<CView> view(this);
-    m_worker = QThread::create([=] {
-        QImage picture(size, QImage::Format_RGB32);
+    m_worker = QThread::create([=, this] {
+        QImage picture = NewPicture(size);
+        if (picture.isNull()) {  // no memory for it
+            QMetaObject::invokeMethod(
+                qApp, [view, size, generation] { if (view) view->OnScreenPassFailed(size, generation); },
+                Qt::QueuedConnection);
+            return;
+        }
         picture.fill(Qt::white);
         {
             QPainter painter(&picture);
@@ -219,9 +279,15 @@ void CView::StartScreenPass() {
 void CView::OnScreenPassDone(const QImage& picture, int generation) {
     if (m_worker) m_worker->wait();
     m_worker = nullptr;
+    m_failedSize = QSize();
     m_picture = picture;
     m_pictureGeneration = generation;
     update();
+}
+
+void CView::OnScreenPassFailed(QSize size, int generation) {
+    OnScreenPassDone(QImage(), generation);
+    m_failedSize = size;
 }
 
 void CView::mousePressEvent(QMouseEvent* event) {
@@ -243,7 +309,7 @@ bool CView::DoPreparePrinting(CPrintInfo* pInfo) {
     QPrinter& printer = app->GetPrinter();
     if (pInfo->m_bDirect) {
         QString why;
-        if (!SelectDirectPrinter(printer, *app, why)) {
+        if (!SelectDirectPrinter(printer, *app, m_printFile, why)) {
             app->ShowMessage(PrintFailedMessage(why));
             app->m_bPrintFailed = true;
             return false;
@@ -277,32 +343,41 @@ void CView::RunPrintLoop(CPrintInfo& info) {
     CWinApp* app = AfxGetApp();
     QPrinter& printer = *info.m_pPrinter;
     printer.setDocName(app->GetTitle());
+    const std::unique_ptr<PipedOutputFile> file = std::move(m_printFile);
     QPainter painter;
     if (!painter.begin(&printer)) {
         const bool toFile = printer.outputFormat() == QPrinter::PdfFormat;
         app->ShowMessage(PrintFailedMessage(
-            toFile ? QStringLiteral("cannot write %1").arg(printer.outputFileName()) : QString()));
+            toFile ? QStringLiteral("cannot write %1").arg(PrinterName(printer, *app)) : QString()));
         app->m_bPrintFailed = true;
         return;
     }
     std::unique_ptr<QProgressDialog> status;
     if (!app->m_bQuiet) {
         const QString document = m_document != nullptr ? m_document->GetTitle() : app->GetTitle();
-        status = ShowPrintingStatus(document, printer, app->GetTitle(), this);
+        status = ShowPrintingStatus(document, PrinterName(printer, *app), app->GetTitle(), this);
     }
+    bool cancelled = false;
     {
-        QtDeviceContext dc(painter, PrinterFacts(printer, GetClientRect()));
+        PrintDeviceContext dc(painter, PrinterFacts(printer, GetClientRect()), status.get());
         OnBeginPrinting(&dc, &info);
-        for (info.m_nCurPage = 1; info.m_bContinuePrinting; ++info.m_nCurPage) {
+        for (info.m_nCurPage = 1; info.m_bContinuePrinting && !cancelled; ++info.m_nCurPage) {
             OnPrepareDC(&dc, &info);
             if (!info.m_bContinuePrinting) break;
-            if (status && status->wasCanceled()) {
-                printer.abort();
-                break;
-            }
-            OnDraw(&dc);
+            cancelled = status && status->wasCanceled();
+            if (!cancelled) OnDraw(&dc);
+            cancelled = cancelled || (status && status->wasCanceled());
         }
         OnEndPrinting(&dc, &info);
     }
+    if (cancelled) printer.abort();
     painter.end();
+    if (file && (cancelled || !file->Commit())) {
+        if (!cancelled) {
+            app->ShowMessage(QStringLiteral("cannot write %1: %2")
+                                 .arg(app->m_printTo->port, QString::fromLocal8Bit(file->Error())));
+            app->m_bPrintFailed = true;
+        }
+        file->Cancel();
+    }
 }

@@ -13,8 +13,13 @@
 #include "framework/FrameWnd.h"
 
 class CDocument;
+class PipedOutputFile;
 class QPrinter;
 class QThread;
+
+// Shown in place of the map when a redraw finds no memory for its picture;
+// the next resize tries again.
+inline constexpr const char* kNoMemoryText = "Not enough memory to draw the map at this window size.";
 
 // What one print job is: direct (no dialog) or not, the pages to print,
 // and the printer.
@@ -68,22 +73,32 @@ public:
 
     // Screen passes started so far, and whether one is running or due.
     int PassCount() const { return m_passes; }
+    // The last finished picture; null while a redraw found no memory.
+    const QImage& Picture() const { return m_picture; }
     bool IsDrawing() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // The picture a screen pass draws into, made on the drawing thread; null
+    // when there is no memory for it.
+    virtual QImage NewPicture(QSize size) const;
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
     void RunPrintLoop(CPrintInfo& info);
     void StartScreenPass();
     void OnScreenPassDone(const QImage& picture, int generation);
+    void OnScreenPassFailed(QSize size, int generation);
+    // The client area, capped on each side as the command line caps --size.
+    QSize PictureSize() const;
 
     CDocument* m_document = nullptr;
     QImage m_picture;            // the last finished screen pass
+    QSize m_failedSize;          // a picture size there was no memory for
     int m_pictureGeneration = -1;
     int m_generation = 0;        // counts invalidations
     int m_passes = 0;
     QPointer<QThread> m_worker;  // the running screen pass
     std::shared_ptr<std::atomic<bool>> m_clickWaiting;
+    std::unique_ptr<PipedOutputFile> m_printFile;  // the file port of a direct print
 };

@@ -20,6 +20,9 @@ constexpr double kLabelWidthFactor = 0.6;
 // Average character width assumed when the device gives no text metrics:
 // half the fallback line height, in a variable-pitch font.
 constexpr int kFallbackAveCharWidth = 5;
+// Points drawn between two questions whether the pass should stop: a few
+// milliseconds' work.
+constexpr std::int32_t kAbortCheckPoints = 4096;
 
 struct RecordPens {
     HGDIOBJ defaultPen;
@@ -54,12 +57,13 @@ void ChooseRecordPen(CDC& dc, const RecordPens& pens, const PassTools& tools, ch
 }
 
 // Draws the records of the file until its end, a read failure or a waiting
-// left click. A record whose drawing has begun is drawn to its last point.
+// left click. A record whose drawing has begun is drawn to its last point,
+// unless the device asks the pass to stop at once.
 void DrawRecords(CDC& dc, CVectorReader& reader, const MapRequest& request,
                  const MapFrame& frame, const RecordPens& pens, const PassTools& tools) {
     using Kind = RecordStream::Kind;
     const PointMapper mapper(request, frame);
-    RecordStream stream(reader, request, mapper);
+    RecordStream stream(reader, request, mapper, [&dc] { return dc.QueryAbort(); });
     COLORREF recordColour = kBlack;
     for (;;) {
         const RecordStream::Item& header = stream.Next();
@@ -76,6 +80,7 @@ void DrawRecords(CDC& dc, CVectorReader& reader, const MapRequest& request,
         stream.DevicePoint(first, previousX, previousY);
         dc.MoveTo(previousX, previousY);
         for (std::int32_t i = 1; i < count; ++i) {
+            if (i % kAbortCheckPoints == 0 && dc.QueryAbort()) return;
             const RecordStream::Item& point = stream.Next();
             if (point.kind == Kind::Failure) return;
             int x;

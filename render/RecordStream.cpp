@@ -1,11 +1,15 @@
 #include "render/RecordStream.h"
 
+#include <chrono>
+
 #include "vector/VectorReader.h"
 
 namespace {
 
 constexpr std::size_t kBlockItems = 4096;
 constexpr std::size_t kBlocksAhead = 8;
+// How often the drawing thread, waiting for the worker, asks whether to stop.
+constexpr std::chrono::milliseconds kStopPoll{20};
 // The worker maps every point of a block while the drawing thread has
 // blocks waiting, and half of them when it has none, so that neither
 // thread waits long for the other.
@@ -24,8 +28,8 @@ bool IsVisible(const MapRequest& request, char codeLetter) {
 }  // namespace
 
 RecordStream::RecordStream(CVectorReader& reader, const MapRequest& request,
-                           const PointMapper& mapper)
-    : m_reader(reader), m_request(request), m_mapper(mapper) {
+                           const PointMapper& mapper, std::function<bool()> shouldStop)
+    : m_reader(reader), m_request(request), m_mapper(mapper), m_shouldStop(std::move(shouldStop)) {
     m_worker = std::thread([this] { Produce(); });
 }
 
@@ -34,8 +38,17 @@ RecordStream::~RecordStream() {
         std::lock_guard lock(m_mutex);
         m_stop = true;
     }
+    m_stopping = true;
     m_changed.notify_all();
     m_worker.join();
+}
+
+// A hidden record is skipped a block at a time, so that a stop is heeded.
+void RecordStream::SkipRecord(std::int32_t count) {
+    constexpr auto kStep = static_cast<std::int32_t>(kBlockItems);
+    for (std::int32_t left = count; left > 0 && !m_stopping; left -= kStep) {
+        m_reader.SkipPoints(left < kStep ? left : kStep);
+    }
 }
 
 std::unique_ptr<RecordStream::Block> RecordStream::TakeFreeBlock() {
@@ -96,7 +109,7 @@ void RecordStream::Produce() {
     bool going = true;
     while (going && m_reader.ReadHeader(recordNumber, codeLetter, count)) {
         if (!IsVisible(m_request, codeLetter)) {
-            m_reader.SkipPoints(count);
+            SkipRecord(count);
             continue;
         }
         going = emit(Item{Kind::Header, codeLetter, count, 0, 0});
@@ -121,7 +134,16 @@ const RecordStream::Item& RecordStream::Next() {
         std::unique_lock lock(m_mutex);
         if (m_current) m_free.push_back(std::move(m_current));
         m_changed.notify_all();
-        m_changed.wait(lock, [this] { return !m_ready.empty(); });
+        while (!m_changed.wait_for(lock, kStopPoll, [this] { return !m_ready.empty(); })) {
+            lock.unlock();
+            const bool stop = m_shouldStop();
+            lock.lock();
+            if (stop) {
+                m_last = Item{Kind::End, 0, 0, 0, 0};
+                m_finished = true;
+                return m_last;
+            }
+        }
         m_current = std::move(m_ready.front());
         m_ready.pop_front();
         m_next = 0;

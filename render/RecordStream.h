@@ -1,8 +1,10 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -17,7 +19,9 @@ class CVectorReader;
 // failure exactly where the reader meets it. The worker maps most of every
 // block of points to device points and leaves the rest to the drawing
 // thread, so that both cores read, map and draw at once. Memory
-// stays within a few blocks, whatever the size of the file.
+// stays within a few blocks, whatever the size of the file or of a record,
+// and a pass told to stop ends promptly even while the worker skips a
+// record of billions of points.
 class RecordStream {
 public:
     enum class Kind : std::uint8_t { Header, RawPoint, DevicePoint, Failure, End };
@@ -28,7 +32,10 @@ public:
         double a, b;         // RawPoint: longitude, latitude; DevicePoint: x, y
     };
 
-    RecordStream(CVectorReader& reader, const MapRequest& request, const PointMapper& mapper);
+    // `shouldStop` is asked on the drawing thread while it waits for the
+    // worker; when it says so, Next gives End.
+    RecordStream(CVectorReader& reader, const MapRequest& request, const PointMapper& mapper,
+                 std::function<bool()> shouldStop);
     ~RecordStream();  // stops the worker and waits for it
     RecordStream(const RecordStream&) = delete;
     RecordStream& operator=(const RecordStream&) = delete;
@@ -43,12 +50,15 @@ private:
     using Block = std::vector<Item>;
 
     void Produce();
+    void SkipRecord(std::int32_t count);
     void Publish(std::unique_ptr<Block> block);
     std::unique_ptr<Block> TakeFreeBlock();
 
     CVectorReader& m_reader;
     const MapRequest& m_request;
     const PointMapper& m_mapper;
+    std::function<bool()> m_shouldStop;
+    std::atomic<bool> m_stopping = false;  // m_stop, read without the lock
 
     std::mutex m_mutex;
     std::condition_variable m_changed;

@@ -1,16 +1,16 @@
 #include "settings/MapSettings.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <istream>
+#include <streambuf>
 #include <string>
+
+#include "files/FileAccess.h"
+#include "files/OutputFile.h"
 
 namespace {
 
@@ -147,57 +147,40 @@ void ReadInteger(SettingsStream& in, std::int32_t& field) {
     if (c == EOF) in.reachEnd();
 }
 
-// Writes `text` to the file descriptor completely, or reports failure.
-bool WriteAll(int fd, const std::string& text) {
-    std::size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        written += static_cast<std::size_t>(n);
+// The settings file as a stream: read a block at a time, never throwing,
+// and keeping the reason of a failed read. One character stays behind each
+// block for SettingsStream's look past a CR.
+class FileReadBuffer : public std::streambuf {
+public:
+    explicit FileReadBuffer(int fd) : m_fd(fd) { setg(m_block, m_block + 1, m_block + 1); }
+    ~FileReadBuffer() override { ::close(m_fd); }
+    FileReadBuffer(const FileReadBuffer&) = delete;
+    FileReadBuffer& operator=(const FileReadBuffer&) = delete;
+
+    int error() const { return m_error; }
+
+protected:
+    int_type underflow() override {
+        if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+        if (m_error != 0) return traits_type::eof();
+        m_block[0] = egptr()[-1];
+        ssize_t n;
+        do {
+            n = ::read(m_fd, m_block + 1, sizeof m_block - 1);
+        } while (n < 0 && errno == EINTR);
+        if (n <= 0) {
+            if (n < 0) m_error = errno;
+            return traits_type::eof();
+        }
+        setg(m_block, m_block + 1, m_block + 1 + n);
+        return traits_type::to_int_type(m_block[1]);
     }
-    return true;
-}
 
-// The file a path finally names, so that saving through a symbolic link
-// replaces the file it points to instead of the link.
-std::string ResolveLinks(const std::string& path) {
-    char* resolved = ::realpath(path.c_str(), nullptr);
-    if (resolved == nullptr) return path;
-    std::string result(resolved);
-    std::free(resolved);
-    return result;
-}
-
-std::string TemporaryBeside(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "./" : path.substr(0, slash + 1);
-    return folder + ".world.loc.XXXXXX";
-}
-
-enum class SaveResult { Saved, Failed, FolderNotWritable };
-
-SaveResult ReplaceThroughTemporary(const std::string& path, const std::string& text) {
-    std::string temporary = TemporaryBeside(path);
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) return SaveResult::FolderNotWritable;
-
-    // Keep the old file's permissions; mkstemp would make it private.
-    struct stat old {};
-    ::fchmod(fd, ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
-    bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!ok) ::unlink(temporary.c_str());
-    return ok ? SaveResult::Saved : SaveResult::Failed;
-}
-
-bool RewriteInPlace(const std::string& path, const std::string& text) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool ok = WriteAll(fd, text);
-    return (::close(fd) == 0) && ok;
-}
+private:
+    int m_fd;
+    int m_error = 0;
+    char m_block[4096] = {};
+};
 
 }  // namespace
 
@@ -215,13 +198,17 @@ void MapSettings::SetDefaults() {
     m_bRedLettering = 1;
 }
 
-void MapSettings::Load(const std::string& path) {
-    std::ifstream file(path, std::ios::in | std::ios::binary);
-    if (!file.is_open()) {
-        SetDefaults();
-        return;
-    }
-    Read(file);
+MapSettings::LoadResult MapSettings::Load(const std::string& path, std::string& why) {
+    SetDefaults();
+    const int fd = OpenInputFile(path, why);
+    if (fd < 0) return why == kMissingFileText ? LoadResult::Missing : LoadResult::Unreadable;
+    FileReadBuffer file(fd);
+    std::istream in(&file);
+    Read(in);
+    if (file.error() == 0) return LoadResult::Read;
+    why = "cannot be read: " + SystemErrorText(file.error());
+    SetDefaults();  // not the part that came before the failure
+    return LoadResult::Unreadable;
 }
 
 void MapSettings::Read(std::istream& in) {
@@ -251,13 +238,13 @@ std::string MapSettings::ToFileText() const {
     return text;
 }
 
-bool MapSettings::Save(const std::string& path) const {
-    const std::string target = ResolveLinks(path);
+bool MapSettings::Save(const std::string& path, std::string& why) const {
     const std::string text = ToFileText();
-    switch (ReplaceThroughTemporary(target, text)) {
-        case SaveResult::Saved: return true;
-        case SaveResult::Failed: return false;  // the old file is still whole
-        case SaveResult::FolderNotWritable: break;
+    OutputFile file;
+    if (file.Open(path, {.writeIntoSpecialFiles = false, .rewriteInPlace = true}) &&
+        file.Write(text.data(), text.size()) && file.Commit()) {
+        return true;
     }
-    return RewriteInPlace(target, text);
+    why = file.Error();
+    return false;
 }

@@ -40,22 +40,35 @@ struct MapSettings {
     // every layer shown, thick lines, red lettering and a 16200 km radius.
     void SetDefaults();
 
+    enum class LoadResult { Read, Missing, Unreadable };
+
     // Fills the record from the settings file at `path`, or with the defaults
-    // when it cannot be opened. Never fails and never creates the file: a
-    // short or malformed file gives what could be read, and an integer field
-    // that finds no number keeps its default.
-    void Load(const std::string& path = "world.loc");
+    // when there is none or it cannot be read (a folder, a pipe, a device, a
+    // read error: `why` says which). Never creates the file and never waits
+    // on a pipe: a short or malformed file gives what could be read, and an
+    // integer field that finds no number keeps its default.
+    LoadResult Load(const std::string& path, std::string& why);
+    void Load(const std::string& path = "world.loc") {
+        std::string why;
+        Load(path, why);
+    }
 
     // Reads the record from an open stream by the rules of Load.
     void Read(std::istream& in);
 
     // Writes the whole record to `path`. The old file stays intact until the
     // new one is complete: the record is written to a temporary file beside
-    // it, which then replaces it. Where the folder cannot take a temporary
-    // file but the file itself is writable, the file is rewritten in place.
-    // Returns false when nothing could be written; callers need not tell
-    // the user, and the record in memory is unchanged either way.
-    bool Save(const std::string& path = "world.loc") const;
+    // it, which then replaces it, and a failed Save leaves no temporary
+    // behind. Only where the folder does not let us make the temporary file
+    // but the file itself is writable is the file rewritten in place. A link
+    // is followed only when it is the user's own, and only to a regular
+    // file; a device, pipe or folder is never written. Returns false with
+    // the reason in `why`; the record in memory is unchanged either way.
+    bool Save(const std::string& path, std::string& why) const;
+    bool Save(const std::string& path = "world.loc") const {
+        std::string why;
+        return Save(path, why);
+    }
 
     // The file's text, CR LF line breaks, as Save writes it.
     std::string ToFileText() const;

@@ -20,6 +20,9 @@ public:
     bool metricsFail = false;
     // The PeekMessage calls, counted from 1, that find a waiting click.
     std::vector<int> clickAtPeek;
+    // QueryAbort asks to stop from this call on, counted from 1; 0 never.
+    int abortAtQuery = 0;
+    int queries = 0;
 
     // What was left alive or selected at the end of a pass.
     std::map<HGDIOBJ, bool> alive;  // object -> is a pen
@@ -65,6 +68,7 @@ public:
     void Arc(int, int, int, int, int, int, int, int) override {}
     HCURSOR SetCursor(HCURSOR next) override { return std::exchange(cursor, next); }
     int ShowCursor(bool show) override { return cursorShowCount += show ? 1 : -1; }
+    bool QueryAbort() override { return ++queries >= abortAtQuery && abortAtQuery > 0; }
     int PeekLeftButtonDown() override {
         ++m_peeks;
         for (int at : clickAtPeek) {

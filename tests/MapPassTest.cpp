@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -195,6 +196,32 @@ TEST(MapPass, EndsWhateverTheInputs) {
         EXPECT_TRUE(run.device.alive.empty()) << c.name;
         EXPECT_EQ(run.device.cursorShowCount, 0) << c.name;
     }
+}
+
+// Before, a record was always drawn to its last point, so that one record
+// of millions of points kept a click, Exit or Cancel waiting for all of them.
+TEST(MapPass, StopsInsideALongRecordWhenTheDeviceAsks) {
+    constexpr int kPoints = 200000;
+    const std::string path = testing::TempDir() + "kartola-long-record.vec";
+    {
+        std::ofstream out(path);
+        out << "1 C " << kPoints << '\n';
+        for (int i = 0; i < kPoints; ++i) out << i % 360 - 180 << ' ' << i % 160 - 80 << '\n';
+    }
+    for (int abortAt : {0, 1, 3}) {
+        const PassRun run = RunPass({"", [abortAt](MapSettings&, FakeDeviceContext& d) { d.abortAtQuery = abortAt; },
+                                     path});
+        const int lines = CountLines(run.log, "LineTo ") + CountLines(run.log, "SetPixel ");
+        if (abortAt == 0) {
+            EXPECT_GE(lines, kPoints - 1);  // every point
+        } else {
+            EXPECT_LT(lines, abortAt * 4096 + 36) << abortAt;
+        }
+        EXPECT_EQ(CountLines(run.log, "Arc "), 5) << abortAt;  // the overlays are still drawn
+        EXPECT_EQ(run.log.find("QueryAbort"), std::string::npos);  // never in the log
+        EXPECT_TRUE(run.device.alive.empty()) << abortAt;
+    }
+    std::remove(path.c_str());
 }
 
 TEST(MapPass, PlotRadiusMirroredByAHugeLabelUnitStillDrawsRings) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -236,6 +238,111 @@ TEST_F(TempFolder, SaveInAReadOnlyFolderRewritesAWritableFileInPlace) {
     EXPECT_EQ(FileText(path), saved.ToFileText());
 }
 
+TEST_F(TempFolder, LoadOfAFileThatCannotBeReadGivesTheDefaultsAndSaysWhy) {
+    const fs::path folder = m_folder / "folder.loc";
+    fs::create_directory(folder);
+    const fs::path pipe = m_folder / "pipe.loc";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    struct Case {
+        std::string path;
+        std::string why;
+    };
+    // Before, the folder and /proc/self/mem ended the program with an uncaught
+    // stream exception and the pipe waited for ever for a writer.
+    for (const Case& c : {Case{folder.string(), "is a folder"}, Case{pipe.string(), "is not a regular file"},
+                          Case{"/proc/self/mem", "cannot be read: Input/output error"}}) {
+        MapSettings settings;
+        MapSettings::SetText(settings.m_szLocation, "changed");
+        std::string why;
+        EXPECT_EQ(settings.Load(c.path, why), MapSettings::LoadResult::Unreadable) << c.path;
+        EXPECT_EQ(why, c.why) << c.path;
+        EXPECT_EQ(settings, MapSettings()) << c.path;
+    }
+    std::string why;
+    MapSettings settings;
+    EXPECT_EQ(settings.Load((m_folder / "missing.loc").string(), why), MapSettings::LoadResult::Missing);
+    EXPECT_EQ(settings.Load(KARTOLA_TEST_DATA "/plate.loc", why), MapSettings::LoadResult::Read);
+}
+
+TEST_F(TempFolder, SaveNeverTurnsAPipeIntoAFile) {
+    const fs::path path = m_folder / "world.loc";
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    std::string why;
+    EXPECT_FALSE(MapSettings().Save(path.string(), why));
+    EXPECT_EQ(why, "is not a regular file");
+    EXPECT_TRUE(fs::is_fifo(path));
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_folder), fs::directory_iterator()), 1);
+}
+
+TEST_F(TempFolder, SaveThroughALinkToAPipeOrToNothingWritesNothing) {
+    const fs::path pipe = m_folder / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const fs::path& target : {pipe, m_folder / "nothing"}) {
+        const fs::path link = m_folder / "world.loc";
+        fs::remove(link);
+        fs::create_symlink(target, link);
+        std::string why;
+        EXPECT_FALSE(MapSettings().Save(link.string(), why)) << target;
+        EXPECT_FALSE(why.empty());
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_FALSE(fs::exists(m_folder / "nothing"));
+    }
+    EXPECT_TRUE(fs::is_fifo(pipe));
+}
+
+TEST_F(TempFolder, SaveRefusesALinkPlantedByAnotherUser) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can give a link to another user";
+    const fs::path target = m_folder / "precious";
+    std::ofstream(target) << "precious\n";
+    const fs::path link = m_folder / "world.loc";
+    fs::create_symlink(target, link);
+    constexpr uid_t kNobody = 65534;
+    ASSERT_EQ(::lchown(link.c_str(), kNobody, kNobody), 0);
+    std::string why;
+    EXPECT_FALSE(MapSettings().Save(link.string(), why));
+    EXPECT_EQ(why, "is a link that belongs to another user");
+    EXPECT_EQ(FileText(target), "precious\n");
+    EXPECT_TRUE(fs::is_symlink(link));
+}
+
+TEST_F(TempFolder, SaveNeverTurnsADeviceIntoAFile) {
+    const fs::path path = m_folder / "world.loc";
+    if (::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {  // as /dev/null
+        GTEST_SKIP() << "cannot make a device node here: " << std::strerror(errno);
+    }
+    EXPECT_FALSE(MapSettings().Save(path.string()));
+    EXPECT_TRUE(fs::is_character_file(path));
+}
+
+// Root writes into any folder, so as root the case is played by another
+// user in a child process: a folder it cannot write, holding its own file.
+TEST_F(TempFolder, SaveAsAnotherUserInAFolderItCannotWrite) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+    constexpr uid_t kNobody = 65534;
+    const fs::path path = m_folder / "world.loc";
+    const fs::path notTheirs = m_folder / "other.loc";
+    std::ofstream(path) << "old\n";
+    std::ofstream(notTheirs) << "old\n";
+    ASSERT_EQ(::chown(path.c_str(), kNobody, kNobody), 0);
+    fs::permissions(m_folder, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    MapSettings saved;
+    MapSettings::SetText(saved.m_szLocation, "In place");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::string why;
+        const bool ok = ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0 && saved.Save(path.string()) &&
+                        !saved.Save(notTheirs.string(), why) && why == "Permission denied";
+        ::_exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(FileText(path), saved.ToFileText());
+    EXPECT_EQ(FileText(notTheirs), "old\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_folder), fs::directory_iterator()), 2);
+}
+
 // A tiny file system of its own, so that writes can be made to fail part
 // way. Needs the right to mount; the tests skip without it.
 class TinyFileSystem : public TempFolder {
@@ -273,6 +380,33 @@ TEST_F(TinyFileSystem, SaveOnAFullFileSystemKeepsTheOldFile) {
         EXPECT_TRUE(entry.path().filename() == "world.loc" || entry.path().filename() == "filler")
             << entry.path();
     }
+}
+
+TEST_F(TinyFileSystem, SaveOnAFullFileSystemSaysWhy) {
+    const fs::path path = m_folder / "world.loc";
+    ASSERT_TRUE(MapSettings().Save(path.string()));
+    Fill();
+    MapSettings changed;
+    MapSettings::SetText(changed.m_szLocation, std::string(49, 'n'));
+    std::string why;
+    EXPECT_FALSE(changed.Save(path.string(), why));
+    EXPECT_EQ(why, "No space left on device");
+}
+
+// Before, a folder that could take no more files made Save rewrite the file
+// in place, where a kill while writing leaves it empty.
+TEST_F(TinyFileSystem, SaveWithNoInodeLeftKeepsTheOldFileAndSaysWhy) {
+    ::umount(m_folder.c_str());
+    ASSERT_EQ(::mount("tmpfs", m_folder.c_str(), "tmpfs", 0, "size=16k,nr_inodes=2"), 0);
+    const fs::path path = m_folder / "world.loc";
+    MapSettings old;
+    ASSERT_TRUE(old.Save(path.string()));
+    MapSettings changed;
+    changed.m_nMapType = MAPTYPE_MERCATOR;
+    std::string why;
+    EXPECT_FALSE(changed.Save(path.string(), why));
+    EXPECT_EQ(why, "No space left on device");
+    EXPECT_EQ(FileText(path), old.ToFileText());
 }
 
 TEST_F(TinyFileSystem, SaveOnAReadOnlyFileSystemKeepsTheOldFile) {

@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -205,6 +206,9 @@ private slots:
     void saveRefusesToEmptyAFile_data();
     void saveRefusesToEmptyAFile();
     void resizesDuringAPassAddOnlyOneMore();
+    void failedSaveSaysWhyAndKeepsTheNewSettings();
+    void hugeWindowDrawsACappedPicture();
+    void redrawWithoutMemorySaysSoAndWaitsForAResize();
 
 private:
     CMainFrame* Frame() const;
@@ -901,6 +905,69 @@ void ShellTest::resizesDuringAPassAddOnlyOneMore() {
     });
     QCOMPARE(passes, 2);  // the one running when the resizes began, and one for the last size
     QCOMPARE(View()->Frame().m_nShortSide, std::min(View()->width(), View()->height()));
+}
+
+// Before, a Save that failed said nothing.
+void ShellTest::failedSaveSaysWhyAndKeepsTheNewSettings() {
+    QVERIFY(QDir().mkdir(QStringLiteral("world.loc")));
+    OnNextDialog([](CDialog* dialog) {
+        qobject_cast<QLineEdit*>(dialog->GetDlgItem(IDC_LOCATION))->setText(QStringLiteral("Elsewhere"));
+        qobject_cast<QCheckBox*>(dialog->GetDlgItem(IDC_SAVE))->setChecked(true);
+        dialog->accept();
+    });
+    Frame()->RouteCommand(ID_LOCATION);
+    QCOMPARE(m_messages, QStringList{QStringLiteral("Cannot save world.loc: is a folder.")});
+    QCOMPARE(QByteArray(View()->Settings().m_szLocation), QByteArray("Elsewhere"));
+    QVERIFY(QFileInfo(QStringLiteral("world.loc")).isDir());
+}
+
+// Before, the window's picture grew with the window without bound.
+void ShellTest::hugeWindowDrawsACappedPicture() {
+    Frame()->resize(20000, 300);
+    QCoreApplication::processEvents();
+    QTRY_VERIFY_WITH_TIMEOUT(!View()->IsDrawing(), 20000);
+    QCOMPARE(View()->width(), 20000);
+    QCOMPARE(View()->Picture().width(), 16384);
+}
+
+namespace {
+
+// A view whose pictures find no memory until told otherwise.
+class NoMemoryView : public CView {
+public:
+    bool memory = false;
+    int draws = 0;
+    void OnDraw(CDC*) override { ++draws; }
+    bool OnCmdMsg(UINT, bool, bool&) override { return false; }
+
+protected:
+    QImage NewPicture(QSize size) const override { return memory ? CView::NewPicture(size) : QImage(); }
+};
+
+}  // namespace
+
+// Before, a redraw that could get no memory failed and was tried again on
+// every paint, burning a core.
+void ShellTest::redrawWithoutMemorySaysSoAndWaitsForAResize() {
+    NoMemoryView view;
+    view.resize(300, 200);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QTRY_VERIFY_WITH_TIMEOUT(!view.IsDrawing(), 20000);
+    const int passes = view.PassCount();
+    QCOMPARE(passes, 1);
+    for (int i = 0; i < 5; ++i) {
+        view.repaint();
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(view.PassCount(), passes);
+    QVERIFY(view.Picture().isNull());
+    QCOMPARE(view.draws, 0);
+
+    view.memory = true;
+    view.resize(310, 200);
+    QTRY_VERIFY_WITH_TIMEOUT(!view.IsDrawing() && !view.Picture().isNull(), 20000);
+    QCOMPARE(view.draws, 1);
 }
 
 int main(int argc, char** argv) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <charconv>
@@ -291,6 +292,16 @@ TEST_F(VectorFile, OpenFailsForMissingFilesAndFolders) {
     EXPECT_FALSE(reader.Open("/nonexistent/world.vec"));
     EXPECT_FALSE(reader.Open(std::filesystem::temp_directory_path().string()));
     EXPECT_FALSE(std::filesystem::exists("/nonexistent/world.vec"));
+}
+
+// Before, a named pipe put in place of world.vec made Open wait for ever
+// for a writer, and with it the window's drawing thread and the program's end.
+TEST_F(VectorFile, OpenRefusesAPipeOrDeviceWithoutWaiting) {
+    m_path = std::filesystem::temp_directory_path() / ("kartola-pipe-" + std::to_string(::getpid()) + ".vec");
+    ASSERT_EQ(::mkfifo(m_path.c_str(), 0600), 0);
+    CVectorReader reader;
+    EXPECT_FALSE(reader.Open(m_path.string()));
+    EXPECT_FALSE(reader.Open("/dev/zero"));
 }
 
 }  // namespace

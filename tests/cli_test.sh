@@ -9,25 +9,29 @@ passed=0
 failed=0
 
 # check NAME EXPECTED_STATUS "FILES THAT MUST EXIST" "FILES THAT MUST NOT" -- ARGS...
-# With `says` set, stderr must hold that text; `environment` holds env(1)
-# arguments for the run.
-says=""
-environment=()
+# Optional, set for one row: SETUP runs in the folder first; CAUSE must be
+# in the message; OLD names files that must still hold "OLD"; ENVIRONMENT
+# holds env(1) arguments for the run. A folder "disk" that SETUP mounts is
+# unmounted afterwards.
 check() {
     local name=$1 expected=$2 present=$3 absent=$4
     shift 5
     local work
     work=$(mktemp -d)
-    (cd "$work" && env "${environment[@]}" "$kartola" "$@" >stdout.txt 2>stderr.txt)
+    (cd "$work" && eval "${SETUP:-}")
+    # shellcheck disable=SC2086 # ENVIRONMENT is a list of words
+    (cd "$work" && timeout 60 env ${ENVIRONMENT:-} "$kartola" "$@" >stdout.txt 2>stderr.txt)
     local status=$?
     local problems=""
     [ "$status" -eq "$expected" ] || problems+=" status $status, not $expected;"
-    [ -z "$says" ] || grep -qF -- "$says" "$work/stderr.txt" || problems+=" stderr does not say '$says';"
     if [ "$expected" -ne 0 ]; then
         [ "$(grep -c . "$work/stderr.txt")" -eq 1 ] || problems+=" stderr is not one line;"
     fi
+    [ -z "${CAUSE:-}" ] || grep -q "${CAUSE:-}" "$work/stderr.txt" || problems+=" the message does not say '${CAUSE:-}';"
     for f in $present; do [ -s "$work/$f" ] || problems+=" $f missing;"; done
     for f in $absent; do [ ! -e "$work/$f" ] || problems+=" $f left behind;"; done
+    for f in ${OLD:-}; do [ "$(cat "$work/$f")" = OLD ] || problems+=" $f replaced;"; done
+    [ -z "$(find "$work" -name '.*.??????')" ] || problems+=" a temporary file left behind;"
     if [ -n "$problems" ]; then
         echo "FAIL $name:$problems"
         sed 's/^/    stderr: /' "$work/stderr.txt"
@@ -35,6 +39,7 @@ check() {
     else
         passed=$((passed + 1))
     fi
+    mountpoint -q "$work/disk" && umount "$work/disk"
     rm -rf "$work"
 }
 
@@ -63,18 +68,17 @@ check unwritable_log 1 "" "map.png" -- --render map.png --log /nonexistent/folde
 check print_missing_file 1 "" "" -- -p missing.txt
 check print_folder 1 "" "" -- -p /
 check print_to_missing_arguments 2 "" "" -- -pt doc.txt printer
-says="there is no printer queue named NoSuchPrinter"
-check print_to_missing_printer 1 "" "" -- -pt "$data/plate.loc" NoSuchPrinter driver port
+CAUSE="there is no printer queue named NoSuchPrinter" \
+    check print_to_missing_printer 1 "" "" -- -pt "$data/plate.loc" NoSuchPrinter driver port
 # No print server, so no default printer: the message says so.
-says="Could not start print job: there is no default printer"
-environment=(CUPS_SERVER=/nonexistent/cups.sock)
-check print_without_default_printer 1 "" "" -- -p "$data/plate.loc"
+CAUSE="Could not start print job: there is no default printer" ENVIRONMENT="CUPS_SERVER=/nonexistent/cups.sock" \
+    check print_without_default_printer 1 "" "" -- -p "$data/plate.loc"
 # A display that does not answer: one line naming it, status 1, no abort.
-says="cannot open the display 127.0.0.1:97"
-environment=(-u QT_QPA_PLATFORM DISPLAY=127.0.0.1:97 WAYLAND_DISPLAY=)
-check window_on_a_display_that_does_not_answer 1 "" "" --
-says=""
-environment=()
+CAUSE="cannot open the display 127.0.0.1:97" ENVIRONMENT="-u QT_QPA_PLATFORM DISPLAY=127.0.0.1:97 WAYLAND_DISPLAY=" \
+    check window_on_a_display_that_does_not_answer 1 "" "" --
+check print_to_a_file 0 "map.pdf" "" -- -pt "$data/plate.loc" printer driver map.pdf
+SETUP='mkfifo doc' check print_document_is_a_pipe 1 "" "" -- -p doc
+SETUP='mkfifo port.pdf' check print_to_a_pipe_nobody_reads 1 "" "" -- -pt "$data/plate.loc" printer driver port.pdf
 check unknown_switch 2 "" "" -- -bogus
 check two_files 2 "" "" -- a.txt b.txt
 
@@ -121,6 +125,105 @@ else
     failed=$((failed + 1))
 fi
 check pdf_landscape 0 "map.pdf" "" -- --render map.pdf --page A4 --landscape
+
+# Hostile files: pipes, folders and devices where files belong, a log that
+# would overwrite another file, names that are not UTF-8, control characters.
+SETUP='mkfifo world.loc' check settings_file_is_a_pipe 1 "" "map.png" -- --render map.png
+SETUP='mkfifo in.vec' check vector_file_is_a_pipe 1 "" "map.png" -- --render map.png --vec in.vec
+SETUP='mkdir world.loc' check settings_file_of_the_folder_is_a_folder 1 "" "map.png" -- --render map.png
+check settings_file_cannot_be_read 1 "" "map.png" -- --render map.png --loc /proc/self/mem
+check log_is_the_output 2 "" "" -- --render map.png --log map.png
+check log_is_the_output_by_another_name 2 "" "map.png" -- --render map.png --log ./sub/../map.png
+SETUP='echo OLD > world.loc' OLD=world.loc check log_is_the_settings_file 2 "" "" -- --render map.png --log world.loc
+SETUP='echo OLD > my.loc' OLD=my.loc check log_is_the_given_settings_file 2 "" "" -- --render map.png --loc my.loc --log my.loc
+SETUP="cp '$data/small.vec' in.vec" check log_is_the_vector_file 2 "" "map.png" -- --render map.png --vec in.vec --log in.vec
+check log_to_standard_output 0 "map.png stdout.txt" "" -- --render map.png --log /dev/stdout
+SETUP='mkfifo pipe.png' check output_into_a_pipe_nobody_reads 1 "" "" -- --render pipe.png
+check name_not_utf8 0 $'a\xff.png' "" -- --render $'a\xff.png'
+SETUP=$'mkdir d\xff && cp "'"$data/small.vec"$'" d\xff/world.vec && cd d\xff && "'"$kartola"$'" --render map.png --log map.log' \
+    check folder_name_not_utf8 0 $'d\xff/map.png d\xff/map.log' "" -- --render unused.png
+SETUP="printf 'A\\001B\\013C\\357\\277\\276\\n1N\\n2E\\n' > world.loc" check svg_of_control_characters 0 "map.svg" "" -- --render map.svg
+if ! xmllint --version >/dev/null 2>&1; then
+    echo "SKIP svg_of_control_characters_is_valid_xml: no xmllint"
+else
+    work=$(mktemp -d)
+    printf 'A\001B\013C\357\277\276<&\n1N\n2E\n' > "$work/world.loc"
+    if (cd "$work" && "$kartola" --render map.svg 2>/dev/null) && xmllint --noout "$work/map.svg" 2>/dev/null; then
+        passed=$((passed + 1))
+    else
+        echo "FAIL svg_of_control_characters_is_valid_xml"
+        failed=$((failed + 1))
+    fi
+    rm -rf "$work"
+fi
+
+# A named pipe as the log is written into, not replaced. The reader holds
+# the pipe open before the program starts; a sleeping writer keeps it from
+# seeing the end until the program has run.
+work=$(mktemp -d)
+mkfifo "$work/pipe.log"
+(
+    cd "$work" || exit
+    exec 3<>pipe.log 4<pipe.log
+    sleep 120 <&3 >/dev/null 2>&1 4<&- &
+    holder=$!
+    exec 3>&-
+    cat <&4 >got.log 2>/dev/null &
+    exec 4<&-
+    timeout 60 "$kartola" --render map.png --log pipe.log 2>/dev/null
+    echo $? >status
+    kill "$holder"
+    wait
+)
+if [ "$(cat "$work/status")" -eq 0 ] && [ -p "$work/pipe.log" ] && grep -q '^IsPrinting' "$work/got.log"; then
+    passed=$((passed + 1))
+else
+    echo "FAIL log_into_a_named_pipe"
+    failed=$((failed + 1))
+fi
+rm -rf "$work"
+
+# A full disk: each output is whole or not written, the old file stays and
+# the message says why. Needs the right to mount a tmpfs.
+can_mount() {
+    local probe
+    probe=$(mktemp -d)
+    mount -t tmpfs -o size=16k tmpfs "$probe" 2>/dev/null && umount "$probe"
+    local status=$?
+    rmdir "$probe"
+    return $status
+}
+if [ "$(id -u)" -ne 0 ] || ! can_mount; then
+    echo "SKIP full_disk_*: cannot mount a tmpfs here"
+else
+    full='mkdir disk && mount -t tmpfs -o size=100k tmpfs disk && echo OLD > disk/m.svg && echo OLD > disk/m.pdf && echo OLD > disk/m.png && echo OLD > disk/m.log'
+    for out in m.svg m.pdf m.png; do
+        SETUP=$full CAUSE='No space left on device' OLD="disk/$out" \
+            check "full_disk_$out" 1 "" "" -- --render "disk/$out" --size 1000x1000
+    done
+    SETUP=$full CAUSE='No space left on device' OLD=disk/m.log \
+        check full_disk_log 1 "" "" -- --render m.png --log disk/m.log
+    SETUP=$full CAUSE='No space left on device' OLD=disk/m.pdf \
+        check full_disk_print_to_a_file 1 "" "" -- -pt "$data/plate.loc" printer driver disk/m.pdf
+    SETUP='mkdir disk && mount -t tmpfs -o size=1m,nr_inodes=2 tmpfs disk && echo OLD > disk/m.png' OLD=disk/m.png \
+        CAUSE='No space left on device' check out_of_inodes 1 "" "" -- --render disk/m.png
+fi
+
+# A device as the log is written into, never replaced by a regular file. A
+# null device of the test's own, so that a fault cannot spoil /dev/null.
+work=$(mktemp -d)
+if ! mknod "$work/null" c 1 3 2>/dev/null; then
+    echo "SKIP log_into_a_device_leaves_the_device: cannot make a device node"
+else
+    (cd "$work" && timeout 60 "$kartola" --render map.png --log null 2>/dev/null)
+    if [ -c "$work/null" ]; then
+        passed=$((passed + 1))
+    else
+        echo "FAIL log_into_a_device_leaves_the_device"
+        failed=$((failed + 1))
+    fi
+fi
+rm -rf "$work"
 
 # The vector file of the current folder wins over the shipped one.
 work=$(mktemp -d)

@@ -1,7 +1,5 @@
 #include "vector/VectorReader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +8,7 @@
 #include <climits>
 #include <cstring>
 
+#include "files/FileAccess.h"
 #include "settings/DecimalText.h"
 
 namespace {
@@ -45,13 +44,9 @@ CVectorReader::~CVectorReader() { Close(); }
 
 bool CVectorReader::Open(const std::string& path) {
     Close();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    std::string why;
+    const int fd = OpenInputFile(path, why);
     if (fd < 0) return false;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-        ::close(fd);
-        return false;
-    }
     m_fd = fd;
     m_pos = m_end = m_buffer.get();
     m_sourceDone = false;

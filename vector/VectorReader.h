@@ -30,8 +30,9 @@ public:
     CVectorReader(const CVectorReader&) = delete;
     CVectorReader& operator=(const CVectorReader&) = delete;
 
-    // Opens `path` for reading without creating or locking it. False when it
-    // does not exist, cannot be read or is a folder.
+    // Opens `path` for reading without creating or locking it, and without
+    // waiting on a pipe swapped in for it. False when it does not exist,
+    // cannot be read or is not a regular file.
     bool Open(const std::string& path);
 
     // Reads from memory instead of a file, for tests and fuzzing.

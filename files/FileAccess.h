@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+// Opening the files people share and edit by hand, whatever a path names:
+// a named pipe, a device, a folder, a link planted by someone else. Paths
+// are bytes, used as given.
+
+// The reason of a failed system call, as the system words it ("No space
+// left on device").
+std::string SystemErrorText(int error);
+
+inline constexpr const char* kMissingFileText = "does not exist";
+
+// Opens `path` for reading without blocking, even on a named pipe or a
+// device, and keeps it only when it is a regular file. Returns the file
+// descriptor, or -1 with the reason in `why`: kMissingFileText, "is a
+// folder", "is not a regular file" or the system's reason.
+int OpenInputFile(const std::string& path, std::string& why);
+
+// The file a write to `path` should replace. A symbolic link is followed
+// only when it belongs to the user running the program (or to root, who
+// alone could have made it): a link planted by another user who can write
+// the folder would otherwise make us replace any file we can write. False
+// with the reason in `why` for another's link or a link that points
+// nowhere.
+bool ResolveOwnLink(const std::string& path, std::string& target, std::string& why);
+
+// True when `a` and `b` name the same file: the same file on disk when
+// both exist, else the same place once links and "." or ".." are resolved.
+bool NameSameFile(const std::string& a, const std::string& b);
