@@ -104,6 +104,14 @@ int SelectedLineHeight(CDC& dc) {
     return metrics.tmHeight + metrics.tmExternalLeading;
 }
 
+int NormalFontSize(int shortSide, bool printing) {
+    return -(shortSide / (printing ? kPrinterFontDivisor : kScreenFontDivisor));
+}
+
+int SmallFontSize(int shortSide, bool printing) {
+    return static_cast<int>(NormalFontSize(shortSide, printing) * kSmallFontScale);
+}
+
 int DrawMap(CDC& dc, const MapSettings& settings, MapFrame& frame, const std::string& vectorPath) {
     PassTools tools;
     tools.printing = dc.IsPrinting();
@@ -115,9 +123,8 @@ int DrawMap(CDC& dc, const MapSettings& settings, MapFrame& frame, const std::st
     tools.colourCount = dc.GetDeviceCaps(NUMCOLORS);
     if (tools.colourCount < 0) tools.colourCount = kManyColours;
 
-    const int baseSize =
-        -(frame.m_nShortSide / (tools.printing ? kPrinterFontDivisor : kScreenFontDivisor));
-    tools.smallFont = dc.CreatePointFont(static_cast<int>(baseSize * kSmallFontScale), "Arial");
+    const int baseSize = NormalFontSize(frame.m_nShortSide, tools.printing);
+    tools.smallFont = dc.CreatePointFont(SmallFontSize(frame.m_nShortSide, tools.printing), "Arial");
     tools.normalFont = dc.CreatePointFont(baseSize, "Arial");
     tools.largeFont = dc.CreatePointFont(static_cast<int>(baseSize * kLargeFontScale), "Arial");
 
