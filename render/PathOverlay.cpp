@@ -138,15 +138,20 @@ void WalkPath(const GeodesicFromHome& line, const PathPlacer& placer, double end
     }
 }
 
-void DrawLabel(CDC& dc, const MapFrame& frame, DevicePoint target, int mark,
-               const std::string& text) {
+// The map's square on the great-circle map, its rectangle on the plate.
+bool OnTheMap(const MapFrame& frame, bool plate, DevicePoint point) {
+    const int top = plate ? 0 : frame.m_nPrintOffset;
+    return point.x >= 0 && point.x <= 2 * frame.m_nCenterX && point.y >= top &&
+           point.y <= top + 2 * frame.m_nCenterY;
+}
+
+// Centred above the target's ring.
+void DrawLabel(CDC& dc, DevicePoint target, int mark, const std::string& text) {
     TEXTMETRIC metrics;
-    const bool measured = dc.GetTextMetrics(metrics) == 1;
-    const int lineHeight =
-        measured ? metrics.tmHeight + metrics.tmExternalLeading : kFallbackLineHeight;
-    const int halfWidth = measured ? metrics.tmAveCharWidth * static_cast<int>(text.size()) / 2 : 0;
-    const int x = std::clamp(target.x, halfWidth, std::max(halfWidth, frame.m_nDeviceWidth - halfWidth));
-    dc.TextOut(x, target.y - mark - lineHeight, text.data(), static_cast<int>(text.size()));
+    const int lineHeight = dc.GetTextMetrics(metrics) == 1
+                               ? metrics.tmHeight + metrics.tmExternalLeading
+                               : kFallbackLineHeight;
+    dc.TextOut(target.x, target.y - mark - lineHeight, text.data(), static_cast<int>(text.size()));
 }
 
 // The settings take any latitude; a path needs home on the earth.
@@ -173,6 +178,7 @@ void DrawPaths(CDC& dc, const MapSettings& settings, const MapFrame& frame,
     const int dash = std::max(kSmallestDash, frame.m_nShortSide / kDashesPerShortSide);
     const int mark = std::max(kSmallestMark, frame.m_nShortSide / kMarksPerShortSide);
     const PathPlacer placer(settings, frame);
+    const bool plate = settings.m_nMapType == MAPTYPE_MERCATOR;
     for (const LatLon& target : targets) {
         if (!IsPosition(target)) continue;
         const GeodesicFromHome line(home, target);
@@ -182,8 +188,9 @@ void DrawPaths(CDC& dc, const MapSettings& settings, const MapFrame& frame,
         WalkPath(line, placer, line.Path().shortKm,
                  [&](DevicePoint a, DevicePoint b) { pathPen.Solid(a, b); });
         const DevicePoint end = placer.Place(target);
+        if (!OnTheMap(frame, plate, end)) continue;
         dc.Arc(end.x - mark, end.y - mark, end.x + mark, end.y + mark, 0, 0, 0, 0);
-        DrawLabel(dc, frame, end, mark, PathLabel(line.Path()));
+        DrawLabel(dc, end, mark, PathLabel(line.Path()));
     }
 
     dc.SelectStockObject(SYSTEM_FONT);

@@ -10,8 +10,8 @@ struct MapFrame;
 
 // Great-circle paths from home to targets, drawn over a finished pass with
 // the frame that pass set up: for each target the long path dashed, the
-// short path solid, a ring on the target and its short-path bearing and
-// distance beside it ("51.2° 5552 km"). The paths follow the WGS84 geodesic
+// short path solid and, when the target lies on the map, a ring on it with
+// its short-path bearing and distance above ("51.2° 5552 km"). The paths follow the WGS84 geodesic
 // and are placed as the map places its coastlines; on the great-circle map
 // they are the spokes through home, the long path running out to the rim
 // of the world and in again from the other side.

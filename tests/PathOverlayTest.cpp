@@ -85,6 +85,14 @@ TEST(PathOverlay, LeavesNothingSelectedOrAlive) {
     EXPECT_EQ(run.device.penColours, std::vector<COLORREF>{RGB(255, 0, 255)});
 }
 
+TEST(PathOverlay, TargetOffTheMapHasNoRingOrLabel) {
+    PathRun run;
+    DrawOver(run, Home("40N", "75W", "3000", MAPTYPE_GREATCIRCLE), {{51.6, -0.5}});
+    EXPECT_EQ(run.log.find("Arc "), std::string::npos);
+    EXPECT_EQ(run.log.find("TextOut "), std::string::npos);
+    EXPECT_NE(run.log.find("LineTo "), std::string::npos);
+}
+
 TEST(PathOverlay, TwoColourDeviceDrawsInBlack) {
     PathRun run;
     run.device.numColors = 2;
@@ -127,7 +135,8 @@ TEST(PathOverlay, LongPathFarOffTheDeviceStaysBounded) {
 
 TEST(PathOverlay, TargetAtHomeAndAtTheAntipodeFinish) {
     PathRun run;
-    DrawOver(run, Home("40N", "75W", "16200", MAPTYPE_GREATCIRCLE), {{40, -75}, {-40, 105}});
+    // A radius just past the antipode, 20002 km out on the map's sphere.
+    DrawOver(run, Home("40N", "75W", "20010", MAPTYPE_GREATCIRCLE), {{40, -75}, {-40, 105}});
     EXPECT_TRUE(run.device.alive.empty());
     EXPECT_NE(run.log.find("\"0.0\u00b0 0 km\""), std::string::npos);
     EXPECT_NE(run.log.find("\"0.0\u00b0 20004 km\""), std::string::npos);
