@@ -21,6 +21,7 @@
 #include "platform/LoggingDeviceContext.h"
 #include "platform/QtDeviceContext.h"
 #include "render/MapPass.h"
+#include "render/PathOverlay.h"
 #include "settings/MapSettings.h"
 
 namespace {
@@ -62,12 +63,20 @@ struct Pass {
     QString vectorPath;
     std::ostringstream* log;
 
+    const std::vector<LatLon>& paths;
+
     bool Draw(QPainter& painter, const QtDeviceContext::Facts& facts) const {
         QtDeviceContext device(painter, facts);
-        MapFrame frame;
-        if (log == nullptr) return DrawMap(device, settings, frame, vectorPath.toStdString()) == 0;
+        if (log == nullptr) return DrawOn(device);
         LoggingDeviceContext logging(device, *log);
-        return DrawMap(logging, settings, frame, vectorPath.toStdString()) == 0;
+        return DrawOn(logging);
+    }
+
+    bool DrawOn(CDC& dc) const {
+        MapFrame frame;
+        if (DrawMap(dc, settings, frame, vectorPath.toStdString()) != 0) return false;
+        DrawPaths(dc, settings, frame, paths);
+        return true;
     }
 };
 
@@ -174,23 +183,7 @@ bool TakeValue(const QStringList& arguments, int& i, QString& value, QString& er
     return true;
 }
 
-bool CheckReadableFile(const QString& path, const char* what, QString& error) {
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        error = QStringLiteral("%1 %2 does not exist").arg(QLatin1String(what), path);
-    } else if (!info.isFile()) {
-        error = QStringLiteral("%1 %2 is not a file").arg(QLatin1String(what), path);
-    } else if (!info.isReadable()) {
-        error = QStringLiteral("%1 %2 cannot be read").arg(QLatin1String(what), path);
-    }
-    return error.isEmpty();
-}
-
 }  // namespace
-
-bool IsRenderCommand(const QStringList& arguments) {
-    return arguments.contains(QStringLiteral("--render"));
-}
 
 bool ParseRenderRequest(const QStringList& arguments, RenderRequest& request, QString& error) {
     request.clientSize = QSize(kDefaultClientSide, kDefaultClientSide);
@@ -205,6 +198,8 @@ bool ParseRenderRequest(const QStringList& arguments, RenderRequest& request, QS
             if (!TakeValue(arguments, i, request.logPath, error)) return false;
         } else if (option == QLatin1String("--loc")) {
             if (!TakeValue(arguments, i, request.settingsPath, error)) return false;
+        } else if (IsMapOption(option)) {
+            if (!TakeMapOption(arguments, i, request.overrides, error)) return false;
         } else if (option == QLatin1String("--vec")) {
             if (!TakeValue(arguments, i, request.vectorPath, error)) return false;
         } else if (option == QLatin1String("--size")) {
@@ -243,12 +238,8 @@ bool ParseRenderRequest(const QStringList& arguments, RenderRequest& request, QS
 
 bool RunRender(const RenderRequest& request, QString& error) {
     MapSettings settings;
-    if (request.settingsPath.isEmpty()) {
-        settings.Load("world.loc");
-    } else {
-        if (!CheckReadableFile(request.settingsPath, "settings file", error)) return false;
-        settings.Load(request.settingsPath.toStdString());
-    }
+    if (!LoadSettings(request.settingsPath, settings, error)) return false;
+    request.overrides.ApplyTo(settings);
     const QString vectorPath =
         request.vectorPath.isEmpty() ? FindDataFile(QStringLiteral("world.vec")) : request.vectorPath;
     if (!CheckReadableFile(vectorPath, "vector file", error)) return false;
@@ -258,7 +249,8 @@ bool RunRender(const RenderRequest& request, QString& error) {
         log << "# Kartola " << KARTOLA_VERSION << "\n# world.vec: "
             << vectorPath.toStdString() << '\n';
     }
-    const Pass pass{settings, vectorPath, request.logPath.isEmpty() ? nullptr : &log};
+    const Pass pass{settings, vectorPath, request.logPath.isEmpty() ? nullptr : &log,
+                    request.overrides.paths};
 
     QSaveFile out(request.outputPath);
     if (!out.open(QIODevice::WriteOnly)) {

@@ -4,8 +4,11 @@
 #include <QString>
 #include <QStringList>
 
+#include "app/MapOverrides.h"
+
 // `kartola --render OUT [--log FILE] [--size WxH] [--page A4|Letter] [--mono]
-//  [--loc FILE] [--vec FILE]`: one drawing pass into OUT with no window.
+//  [--loc FILE] [--vec FILE] [map options]`: one drawing pass into OUT with
+//  no window, and the paths asked for over it.
 // PNG and SVG are drawn as the screen draws them, PDF as a printed page.
 struct RenderRequest {
     QString outputPath;
@@ -15,14 +18,11 @@ struct RenderRequest {
     bool mono = false;
     QString settingsPath;  // empty: world.loc in the current folder, or the defaults
     QString vectorPath;    // empty: world.vec found by FindDataFile
+    MapOverrides overrides;
 };
 
 // The square that fits the main window's client area.
 constexpr int kDefaultClientSide = 400;
-
-// True when `arguments` (without the program name) ask for a headless
-// render.
-bool IsRenderCommand(const QStringList& arguments);
 
 // Parses the arguments; on failure returns false with one line in `error`.
 bool ParseRenderRequest(const QStringList& arguments, RenderRequest& request, QString& error);
