@@ -104,6 +104,11 @@ int SelectedLineHeight(CDC& dc) {
     return metrics.tmHeight + metrics.tmExternalLeading;
 }
 
+int ColourCount(CDC& dc) {
+    const int count = dc.GetDeviceCaps(NUMCOLORS);
+    return count < 0 ? kManyColours : count;
+}
+
 int NormalFontSize(int shortSide, bool printing) {
     return -(shortSide / (printing ? kPrinterFontDivisor : kScreenFontDivisor));
 }
@@ -120,8 +125,7 @@ int DrawMap(CDC& dc, const MapSettings& settings, MapFrame& frame, const std::st
     const CRect client = dc.GetClientRect();
     frame.SetupMapFrame(settings, tools.printing, horzRes, vertRes, client.right, client.bottom);
 
-    tools.colourCount = dc.GetDeviceCaps(NUMCOLORS);
-    if (tools.colourCount < 0) tools.colourCount = kManyColours;
+    tools.colourCount = ColourCount(dc);
 
     const int baseSize = NormalFontSize(frame.m_nShortSide, tools.printing);
     tools.smallFont = dc.CreatePointFont(SmallFontSize(frame.m_nShortSide, tools.printing), "Arial");

@@ -35,3 +35,7 @@ int SelectedLineHeight(CDC& dc);
 // them), from the short side of its drawing area.
 int NormalFontSize(int shortSide, bool printing);
 int SmallFontSize(int shortSide, bool printing);
+
+// NUMCOLORS of the device, with "more than 256" (a negative answer) counted
+// as 1000.
+int ColourCount(CDC& dc);

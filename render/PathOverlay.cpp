@@ -147,10 +147,7 @@ bool OnTheMap(const MapFrame& frame, bool plate, DevicePoint point) {
 
 // Centred above the target's ring.
 void DrawLabel(CDC& dc, DevicePoint target, int mark, const std::string& text) {
-    TEXTMETRIC metrics;
-    const int lineHeight = dc.GetTextMetrics(metrics) == 1
-                               ? metrics.tmHeight + metrics.tmExternalLeading
-                               : kFallbackLineHeight;
+    const int lineHeight = SelectedLineHeight(dc);
     dc.TextOut(target.x, target.y - mark - lineHeight, text.data(), static_cast<int>(text.size()));
 }
 
@@ -166,8 +163,9 @@ void DrawPaths(CDC& dc, const MapSettings& settings, const MapFrame& frame,
     const LatLon home{frame.m_dHomeLat, frame.m_dHomeLon};
     if (targets.empty() || !IsPosition(home)) return;
     const bool printing = dc.IsPrinting();
-    const int colourCount = dc.GetDeviceCaps(NUMCOLORS);
-    const COLORREF colour = (colourCount < 0 || colourCount > 2) ? kPathColour : kBlack;
+    PassTools tools;
+    tools.colourCount = ColourCount(dc);
+    const COLORREF colour = tools.colour() ? kPathColour : kBlack;
     const HGDIOBJ pen = dc.CreatePen(kPathPenWidth, colour);
     const HGDIOBJ font = dc.CreatePointFont(SmallFontSize(frame.m_nShortSide, printing), "Arial");
     const HGDIOBJ previousPen = dc.SelectObject(pen);
