@@ -107,6 +107,24 @@ check_stdout to_targets_in_order \
 51.479167${tab}-0.041667${tab}IO91xl${tab}0.0${tab}180.0${tab}5705.4${tab}34302.5" -- \
     --to -33.87,151.21 io91XL --loc "$data/plate.loc"
 
+# --to takes home from world.loc in the current folder; --home wins over
+# it; a home off the earth is refused.
+work=$(mktemp -d)
+cp "$data/plate.loc" "$work/world.loc"
+from_file=$(cd "$work" && "$kartola" --to 10,0 2>/dev/null)
+from_home=$(cd "$work" && "$kartola" --to 10,0 --home 20,0 2>/dev/null)
+sed '2s/.*/95:00N/' "$data/plate.loc" >"$work/off.loc"
+(cd "$work" && "$kartola" --to 10,0 --loc off.loc >stdout.txt 2>stderr.txt)
+off_status=$?
+if [[ "$from_file" == *$'\t0.0\t180.0\t1105.9\t'* ]] && [[ "$from_home" == *$'\t180.0\t0.0\t1106.5\t'* ]] &&
+    [ "$off_status" -eq 1 ] && [ ! -s "$work/stdout.txt" ] && [ "$(grep -c . "$work/stderr.txt")" -eq 1 ]; then
+    passed=$((passed + 1))
+else
+    echo "FAIL to_home_from_current_folder (\"$from_file\", \"$from_home\", off $off_status)"
+    failed=$((failed + 1))
+fi
+rm -rf "$work"
+
 # The desktop program's own command line, without a window.
 check print_missing_file 1 "" "" -- -p missing.txt
 check print_folder 1 "" "" -- -p /
