@@ -62,8 +62,7 @@ struct Pass {
     const MapSettings& settings;
     QString vectorPath;
     std::ostringstream* log;
-
-    const std::vector<LatLon>& paths;
+    const std::vector<LatLon>& paths;  // drawn over the map, from home
 
     bool Draw(QPainter& painter, const QtDeviceContext::Facts& facts) const {
         QtDeviceContext device(painter, facts);

@@ -116,7 +116,7 @@ int QueryTargets(const QCommandLineParser& parser, const QStringList& arguments)
     if (query.targets.isEmpty()) return Fail(QStringLiteral("--to needs at least one target"));
     query.settingsPath = parser.value(QStringLiteral("loc"));
     QString error;
-    for (int i = 0; i < arguments.size(); ++i) {
+    for (int i = 0; i < arguments.size() && arguments[i] != QLatin1String("--"); ++i) {
         if (IsMapOption(arguments[i])) {
             if (!TakeMapOption(arguments, i, query.overrides, error)) return Fail(error);
         } else if (TakesValue(arguments[i])) {
