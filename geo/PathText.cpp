@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "geo/Maidenhead.h"
+#include "geo/MapFrame.h"
+#include "geo/MapFrameInverse.h"
 #include "settings/CoordinateText.h"
 
 namespace {
@@ -38,6 +40,13 @@ std::string PositionReadout(LatLon home, LatLon point) {
            Printed("%.0f", path.shortMiles()) + " mi)\nLong path " +
            Way(path.longBearingDeg, path.longKm) + " (" + Printed("%.0f", path.longMiles()) +
            " mi)";
+}
+
+std::optional<std::string> ReadoutAt(const MapFrame& frame, int mapType, int x, int y) {
+    if (!(std::fabs(frame.m_dHomeLat) <= 90 && std::isfinite(frame.m_dHomeLon))) return std::nullopt;
+    const auto point = UnprojectMap(frame, mapType, x, y);
+    if (!point) return std::nullopt;
+    return PositionReadout(LatLon{frame.m_dHomeLat, frame.m_dHomeLon}, *point);
 }
 
 std::string TargetLine(LatLon target, const HomePath& path) {

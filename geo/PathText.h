@@ -1,9 +1,12 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "geo/HomePath.h"
 #include "geo/LatLon.h"
+
+struct MapFrame;
 
 // The words and figures the program gives for a place seen from home, in
 // the window's readout, beside a drawn path and on the command line. Bearings
@@ -19,6 +22,11 @@ std::string PathLabel(const HomePath& path);
 //   "Short path 51.2° 5552 km (3450 mi)"
 //   "Long path 231.2° 34433 km (21396 mi)"
 std::string PositionReadout(LatLon home, LatLon point);
+
+// The readout for the device point (x, y) of the map that `frame` and
+// `mapType` drew, seen from the frame's home; none off the drawn world
+// (see UnprojectMap) or while the frame's home lies off the earth.
+std::optional<std::string> ReadoutAt(const MapFrame& frame, int mapType, int x, int y);
 
 // One line of `kartola --to`, tab-separated: latitude and longitude with six
 // decimals, the 6-character locator, short-path and long-path bearings, and
