@@ -28,12 +28,13 @@ struct DevicePoint {
 };
 
 // Places path points on the pass's map and tells where a path leaves one
-// side of the map for another: the date line of the plate, or the rim of
-// the great-circle map, which is all of it the antipode.
+// side of the map for another: at the date line of the plate, or at the rim
+// of the great-circle map, all of which is home's antipode.
 class PathPlacer {
 public:
     PathPlacer(const MapSettings& settings, const MapFrame& frame)
         : m_mapper(settings, frame),
+          m_frame(frame),
           m_plate(settings.m_nMapType == MAPTYPE_MERCATOR),
           m_rimUnits(180 * kStatuteMilesPerDegree / frame.m_dRadiusMiles *
                      std::abs(frame.m_nPlotRadius)) {}
@@ -51,8 +52,17 @@ public:
         return std::hypot(dx, dy) <= m_rimUnits;
     }
 
+    // Within the map's square on the great-circle map, its rectangle on the
+    // plate.
+    bool OnTheMap(DevicePoint point) const {
+        const int top = m_plate ? 0 : m_frame.m_nPrintOffset;
+        return point.x >= 0 && point.x <= 2 * m_frame.m_nCenterX && point.y >= top &&
+               point.y <= top + 2 * m_frame.m_nCenterY;
+    }
+
 private:
     PointMapper m_mapper;
+    const MapFrame& m_frame;
     bool m_plate;
     double m_rimUnits;  // device distance from the centre to the antipode
 };
@@ -138,13 +148,6 @@ void WalkPath(const GeodesicFromHome& line, const PathPlacer& placer, double end
     }
 }
 
-// The map's square on the great-circle map, its rectangle on the plate.
-bool OnTheMap(const MapFrame& frame, bool plate, DevicePoint point) {
-    const int top = plate ? 0 : frame.m_nPrintOffset;
-    return point.x >= 0 && point.x <= 2 * frame.m_nCenterX && point.y >= top &&
-           point.y <= top + 2 * frame.m_nCenterY;
-}
-
 // Centred above the target's ring.
 void DrawLabel(CDC& dc, DevicePoint target, int mark, const std::string& text) {
     const int lineHeight = SelectedLineHeight(dc);
@@ -176,7 +179,6 @@ void DrawPaths(CDC& dc, const MapSettings& settings, const MapFrame& frame,
     const int dash = std::max(kSmallestDash, frame.m_nShortSide / kDashesPerShortSide);
     const int mark = std::max(kSmallestMark, frame.m_nShortSide / kMarksPerShortSide);
     const PathPlacer placer(settings, frame);
-    const bool plate = settings.m_nMapType == MAPTYPE_MERCATOR;
     for (const LatLon& target : targets) {
         if (!IsPosition(target)) continue;
         const GeodesicFromHome line(home, target);
@@ -186,7 +188,7 @@ void DrawPaths(CDC& dc, const MapSettings& settings, const MapFrame& frame,
         WalkPath(line, placer, line.Path().shortKm,
                  [&](DevicePoint a, DevicePoint b) { pathPen.Solid(a, b); });
         const DevicePoint end = placer.Place(target);
-        if (!OnTheMap(frame, plate, end)) continue;
+        if (!placer.OnTheMap(end)) continue;
         dc.Arc(end.x - mark, end.y - mark, end.x + mark, end.y + mark, 0, 0, 0, 0);
         DrawLabel(dc, end, mark, PathLabel(line.Path()));
     }
