@@ -29,10 +29,10 @@ bool SetHome(const QString& text, MapOverrides& overrides, QString& error) {
     const auto place = ReadPlace(kHome, text, error);
     if (!place) return false;
     const qsizetype comma = text.indexOf(QLatin1Char(','));
-    const std::string latitude = comma < 0 ? FormatLatitude(place->latDeg)
-                                           : text.left(comma).trimmed().toStdString();
-    const std::string longitude = comma < 0 ? FormatLongitude(place->lonDeg)
-                                            : text.mid(comma + 1).trimmed().toStdString();
+    const std::string latitude =
+        comma < 0 ? FormatLatitude(place->latDeg) : text.left(comma).trimmed().toStdString();
+    const std::string longitude =
+        comma < 0 ? FormatLongitude(place->lonDeg) : text.mid(comma + 1).trimmed().toStdString();
     if (latitude.size() >= MapSettings::kLatitudeSize ||
         longitude.size() >= MapSettings::kLongitudeSize) {
         error = QStringLiteral("--home %1: a coordinate has at most %2 characters")
@@ -96,8 +96,7 @@ bool IsMapOption(const QString& option) {
            option == kGreatCircle || option == kPath;
 }
 
-bool TakeMapOption(const QStringList& arguments, int& i, MapOverrides& overrides,
-                   QString& error) {
+bool TakeMapOption(const QStringList& arguments, int& i, MapOverrides& overrides, QString& error) {
     const QString& option = arguments[i];
     if (option == kPlate) return SetMapType(MAPTYPE_MERCATOR, overrides, error);
     if (option == kGreatCircle) return SetMapType(MAPTYPE_GREATCIRCLE, overrides, error);

@@ -35,5 +35,4 @@ bool IsMapOption(const QString& option);
 // Takes the map option at arguments[i] and its value (moving i past it)
 // into `overrides`; on a bad or missing value returns false with one line
 // in `error`.
-bool TakeMapOption(const QStringList& arguments, int& i, MapOverrides& overrides,
-                   QString& error);
+bool TakeMapOption(const QStringList& arguments, int& i, MapOverrides& overrides, QString& error);

@@ -108,7 +108,8 @@ void Print(const QString& text) {
 int QueryTargets(const QCommandLineParser& parser, const QStringList& arguments) {
     for (const OptionSpec& spec : kOptions) {
         if (spec.forRenderOnly && parser.isSet(QLatin1String(spec.name))) {
-            return Fail(QStringLiteral("--%1 is for --render, not --to").arg(QLatin1String(spec.name)));
+            return Fail(
+                QStringLiteral("--%1 is for --render, not --to").arg(QLatin1String(spec.name)));
         }
     }
     TargetQuery query;

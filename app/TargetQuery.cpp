@@ -27,7 +27,8 @@ int RunTargetQuery(const TargetQuery& query) {
         std::string why;
         const auto target = ParsePlace(text.toStdString(), why);
         if (!target) {
-            return Fail(2, QStringLiteral("bad target %1: %2").arg(text, QString::fromStdString(why)));
+            return Fail(2,
+                        QStringLiteral("bad target %1: %2").arg(text, QString::fromStdString(why)));
         }
         targets.push_back(*target);
     }
@@ -44,7 +45,8 @@ int RunTargetQuery(const TargetQuery& query) {
     }
 
     std::string lines;
-    for (const LatLon& target : targets) lines += TargetLine(target, PathFromHome(home, target)) + '\n';
+    for (const LatLon& target : targets)
+        lines += TargetLine(target, PathFromHome(home, target)) + '\n';
     std::fwrite(lines.data(), 1, lines.size(), stdout);
     return std::fflush(stdout) == 0 ? 0 : Fail(1, QStringLiteral("cannot write the answer"));
 }

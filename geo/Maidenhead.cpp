@@ -13,7 +13,7 @@ constexpr int kLocatorPairs = 5;
 // Per pair: how many divisions the letters or digits stand for, and the
 // first character of each.
 constexpr std::array<int, kLocatorPairs> kDivisions = {kFieldCount, kSquareCount, kSubsquareCount,
-                                                      kSquareCount, kSubsquareCount};
+                                                       kSquareCount, kSubsquareCount};
 constexpr double kFieldLonDeg = 20;
 constexpr double kFieldLatDeg = 10;
 
@@ -62,9 +62,10 @@ std::string LocatorOf(LatLon position) {
     };
     constexpr int kPerSquare = kSubsquareCount;
     constexpr int kPerField = kSquareCount * kSubsquareCount;
-    return {put(lonIndex, 'A', kFieldCount, kPerField),  put(latIndex, 'A', kFieldCount, kPerField),
-            put(lonIndex, '0', kSquareCount, kPerSquare), put(latIndex, '0', kSquareCount, kPerSquare),
-            put(lonIndex, 'a', kSubsquareCount, 1),       put(latIndex, 'a', kSubsquareCount, 1)};
+    return {
+        put(lonIndex, 'A', kFieldCount, kPerField),   put(latIndex, 'A', kFieldCount, kPerField),
+        put(lonIndex, '0', kSquareCount, kPerSquare), put(latIndex, '0', kSquareCount, kPerSquare),
+        put(lonIndex, 'a', kSubsquareCount, 1),       put(latIndex, 'a', kSubsquareCount, 1)};
 }
 
 std::optional<LatLon> LocatorCentre(std::string_view locator, std::string& error) {

@@ -6,8 +6,8 @@
 
 #include "geo/HomePath.h"
 #include "geo/PathText.h"
-#include "render/PassTools.h"
 #include "platform/SegmentClip.h"
+#include "render/PassTools.h"
 #include "render/PointMapper.h"
 
 namespace {

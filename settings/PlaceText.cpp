@@ -45,17 +45,17 @@ bool CheckCoordinate(std::string_view& text, const Axis& axis, std::string& erro
     if (!IsDigit(end)) {
         const char upper = (end >= 'a' && end <= 'z') ? static_cast<char>(end - 'a' + 'A') : end;
         if (upper != axis.positive && upper != axis.negative) {
-            error = std::string(axis.name) + " " + std::string(text) + " ends in " + end + ", not " +
-                    axis.positive + " or " + axis.negative;
+            error = std::string(axis.name) + " " + std::string(text) + " ends in " + end +
+                    ", not " + axis.positive + " or " + axis.negative;
             return false;
         }
         number.remove_suffix(1);
     }
     const std::size_t colon = number.find(':');
-    const bool whole = colon == std::string_view::npos
-                           ? IsWholeNumber(number)
-                           : IsWholeNumber(number.substr(0, colon)) &&
-                                 IsWholeNumber(number.substr(colon + 1));
+    const bool whole =
+        colon == std::string_view::npos
+            ? IsWholeNumber(number)
+            : IsWholeNumber(number.substr(0, colon)) && IsWholeNumber(number.substr(colon + 1));
     if (!whole) {
         error = std::string(axis.name) + " " + std::string(text) + " is not degrees[:minutes]" +
                 axis.positive + "/" + axis.negative;
@@ -84,8 +84,8 @@ std::optional<LatLon> ParsePlace(std::string_view text, std::string& error) {
         return std::nullopt;
     }
     LatLon place;
-    ParseLatLon(std::string(latitudeText).c_str(), std::string(longitudeText).c_str(),
-                place.latDeg, place.lonDeg);
+    ParseLatLon(std::string(latitudeText).c_str(), std::string(longitudeText).c_str(), place.latDeg,
+                place.lonDeg);
     if (!CheckRange(place.latDeg, kLatitude, error) ||
         !CheckRange(place.lonDeg, kLongitude, error)) {
         return std::nullopt;

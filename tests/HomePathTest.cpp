@@ -47,16 +47,36 @@ INSTANTIATE_TEST_SUITE_P(
         // The first five rows of the test set in GeographicLib's geodtest
         // (lat1, lon1, azi1, lat2, lon2, s12 in metres), azimuths taken into
         // [0, 360).
-        PathCase{"GeodTest1", {35.60777, -139.44815}, {-11.17491, -69.95921},
-                 111.098748429560326, 8935.2445604818305, 0},
-        PathCase{"GeodTest2", {55.52454, 106.05087}, {77.03196, 197.18234},
-                 22.020059880982801, 4105.0861713924406, 0},
-        PathCase{"GeodTest3", {-21.97856, 142.59065}, {41.84138, 98.56635},
-                 360 - 32.44456876433189, 8394.328894657671, 0},
-        PathCase{"GeodTest4", {-66.99028, 112.2363}, {-12.70631, 285.90344},
-                 173.73491240878403, 11150.3442312080241, 0},
-        PathCase{"GeodTest5", {-17.42761, 173.34268}, {-15.84784, 5.93557},
-                 360 - 159.033557661192928, 16076.6031631180673, 0},
+        PathCase{"GeodTest1",
+                 {35.60777, -139.44815},
+                 {-11.17491, -69.95921},
+                 111.098748429560326,
+                 8935.2445604818305,
+                 0},
+        PathCase{"GeodTest2",
+                 {55.52454, 106.05087},
+                 {77.03196, 197.18234},
+                 22.020059880982801,
+                 4105.0861713924406,
+                 0},
+        PathCase{"GeodTest3",
+                 {-21.97856, 142.59065},
+                 {41.84138, 98.56635},
+                 360 - 32.44456876433189,
+                 8394.328894657671,
+                 0},
+        PathCase{"GeodTest4",
+                 {-66.99028, 112.2363},
+                 {-12.70631, 285.90344},
+                 173.73491240878403,
+                 11150.3442312080241,
+                 0},
+        PathCase{"GeodTest5",
+                 {-17.42761, 173.34268},
+                 {-15.84784, 5.93557},
+                 360 - 159.033557661192928,
+                 16076.6031631180673,
+                 0},
         // The inverse example of GeographicLib's documentation: JFK to LHR,
         // 5551759.400319 m.
         PathCase{"JfkToLhr", {40.6, -73.8}, {51.6, -0.5}, 51.198882845580, 5551.759400319, 0}),
@@ -70,10 +90,9 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{"TargetIsHome", {40, -75}, {40, -75}, 0, 0, kMeridianCircuitKm},
         PathCase{"TargetIsHomeOnEquator", {0, 0}, {0, 0}, 0, 0, kMeridianCircuitKm},
         // Antipodes: over the north pole, both ways half a meridian circuit.
-        PathCase{"EquatorialAntipode", {0, 0}, {0, 180}, 0, kMeridianCircuitKm / 2,
-                 kMeridianCircuitKm},
-        PathCase{"Antipode", {40, -75}, {-40, 105}, 0, kMeridianCircuitKm / 2,
-                 kMeridianCircuitKm},
+        PathCase{
+            "EquatorialAntipode", {0, 0}, {0, 180}, 0, kMeridianCircuitKm / 2, kMeridianCircuitKm},
+        PathCase{"Antipode", {40, -75}, {-40, 105}, 0, kMeridianCircuitKm / 2, kMeridianCircuitKm},
         // Home on a pole: bearings from the meridian of home's longitude.
         PathCase{"HomeNorthPole", {90, 0}, {50, 45}, 135, 4461.118687629, kMeridianCircuitKm},
         PathCase{"HomeSouthPole", {-90, 0}, {-50, 45}, 45, 4461.118687629, kMeridianCircuitKm},
@@ -81,8 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Ten degrees along the equator: 6378.137 km x 10 degrees in radians;
         // the period of the equator is 360 degrees of arc, 2 pi b.
         PathCase{"EastAlongEquator", {0, 0}, {0, 10}, 90, 1113.194907932736, kEquatorCircuitKm},
-        PathCase{"WestAlongEquator", {0, 0}, {0, -10}, 270, 1113.194907932736,
-                 kEquatorCircuitKm}),
+        PathCase{"WestAlongEquator", {0, 0}, {0, -10}, 270, 1113.194907932736, kEquatorCircuitKm}),
     [](const testing::TestParamInfo<PathCase>& info) { return std::string(info.param.name); });
 
 TEST(HomePath, AntipodeHasEqualPathsBothWays) {

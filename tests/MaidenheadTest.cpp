@@ -64,12 +64,14 @@ TEST_P(LocatorCentreTable, GivesTheCentreOfItsSquare) {
 INSTANTIATE_TEST_SUITE_P(
     EveryLength, LocatorCentreTable,
     testing::Values(
-        CentreCase{"Field", "FN", {45, -70}},
-        CentreCase{"Square", "FN20", {40.5, -75}},
+        CentreCase{"Field", "FN", {45, -70}}, CentreCase{"Square", "FN20", {40.5, -75}},
         CentreCase{"Subsquare", "FN20xr", {40 + 17.5 / 24, -74 - 1.0 / 24}},
-        CentreCase{"Extended", "FN20xr48", {40 + 17.5 / 24 - 1.25 * kMinuteDeg + 8.5 * 15 * kSecondDeg,
-                                             -74 - 5 * kMinuteDeg + 4.5 * 30 * kSecondDeg}},
-        CentreCase{"ExtendedSubsquare", "FN20xr48ca",
+        CentreCase{"Extended",
+                   "FN20xr48",
+                   {40 + 17.5 / 24 - 1.25 * kMinuteDeg + 8.5 * 15 * kSecondDeg,
+                    -74 - 5 * kMinuteDeg + 4.5 * 30 * kSecondDeg}},
+        CentreCase{"ExtendedSubsquare",
+                   "FN20xr48ca",
                    {40 + 17.5 / 24 - 1.25 * kMinuteDeg + 8 * 15 * kSecondDeg + 0.3125 * kSecondDeg,
                     -74 - 5 * kMinuteDeg + 4 * 30 * kSecondDeg + 2.5 * 1.25 * kSecondDeg}},
         CentreCase{"LowerCaseField", "fn20", {40.5, -75}},
@@ -83,8 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Maidenhead, CentreOfEverySubsquareGivesItBack) {
     for (char field = 'A'; field <= 'R'; field += 3) {
         for (char sub = 'a'; sub <= 'x'; ++sub) {
-            const std::string locator = {field, static_cast<char>('R' - (field - 'A')), '3',
-                                         '7', sub, static_cast<char>('x' - (sub - 'a'))};
+            const std::string locator = {field, static_cast<char>('R' - (field - 'A')), '3', '7',
+                                         sub,   static_cast<char>('x' - (sub - 'a'))};
             std::string error;
             const auto centre = LocatorCentre(locator, error);
             ASSERT_TRUE(centre) << locator << ": " << error;
@@ -112,15 +114,18 @@ INSTANTIATE_TEST_SUITE_P(
     BadInput, BadLocatorTable,
     testing::Values(
         BadCase{"Empty", "", "an empty locator"},
-        BadCase{"OneCharacter", "F", "\"F\" at 1 stands alone: a locator has 2, 4, 6, 8 or 10 characters"},
-        BadCase{"OddLength", "FN2", "\"2\" at 3 stands alone: a locator has 2, 4, 6, 8 or 10 characters"},
+        BadCase{"OneCharacter", "F",
+                "\"F\" at 1 stands alone: a locator has 2, 4, 6, 8 or 10 characters"},
+        BadCase{"OddLength", "FN2",
+                "\"2\" at 3 stands alone: a locator has 2, 4, 6, 8 or 10 characters"},
         BadCase{"FieldPastR", "SN20", "\"S\" at 1 is not a field letter A to R"},
         BadCase{"LatitudeFieldPastR", "FS20", "\"S\" at 2 is not a field letter A to R"},
         BadCase{"LetterForDigit", "FNa0", "\"a\" at 3 is not a digit"},
         BadCase{"SubsquarePastX", "FN20ya", "\"y\" at 5 is not a subsquare letter A to X"},
         BadCase{"ExtendedNotDigit", "FN20xrx8", "\"x\" at 7 is not a digit"},
         BadCase{"LastPairPastX", "FN20xr48cz", "\"z\" at 10 is not a subsquare letter A to X"},
-        BadCase{"TooLong", "FN20xr48ca00", "\"0\" at 11 is past the end: a locator has at most 10 characters"},
+        BadCase{"TooLong", "FN20xr48ca00",
+                "\"0\" at 11 is past the end: a locator has at most 10 characters"},
         BadCase{"Blank", "FN 0", "\" \" at 3 is not a digit"},
         BadCase{"DigitForField", "1N20", "\"1\" at 1 is not a field letter A to R"}),
     [](const testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });

@@ -142,8 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
         PointCase{"SouthAtRadius", kCircle, 300, 579, true, {-kArc5000Deg, 0}},
         PointCase{"WestAtRadius", kCircle, 21, 300, true, {0, -kArc5000Deg}},
         // The antipode lies 180 / 44.9956 x 279 = 1116.1 units out.
-        PointCase{"JustInsideTheAntipode", kCircle, 300 + 1116, 300, true,
-                  {0, 4 * kArc5000Deg}},
+        PointCase{"JustInsideTheAntipode", kCircle, 300 + 1116, 300, true, {0, 4 * kArc5000Deg}},
         PointCase{"BeyondTheAntipode", kCircle, 300 + 1117, 300, false, {}},
         PointCase{"PrintedCentreIsHome", kCirclePage, 2400, 2664, true, {40, -75}},
         PointCase{"NoRoomForAMap", kNoRoom, 20, 20, false, {}},

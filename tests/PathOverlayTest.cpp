@@ -53,8 +53,7 @@ void DrawOver(PathRun& run, const MapSettings& settings, const std::vector<LatLo
     run.log = log.str();
 }
 
-MapSettings Home(const char* latitude, const char* longitude, const char* radiusKm,
-                 int mapType) {
+MapSettings Home(const char* latitude, const char* longitude, const char* radiusKm, int mapType) {
     MapSettings settings;
     MapSettings::SetText(settings.m_szLatitude, latitude);
     MapSettings::SetText(settings.m_szLongitude, longitude);

@@ -57,8 +57,7 @@ MapFrame WindowFrame(int mapType, const char* latitude, const char* longitude,
 // plate's centre (400, 200) is (0, 0) and its right edge the date line.
 TEST(PathText, ReadoutAtDevicePointsOfBothMaps) {
     const MapFrame circle = WindowFrame(MAPTYPE_GREATCIRCLE, "40:36N", "73:48W", "5000");
-    EXPECT_EQ(ReadoutAt(circle, MAPTYPE_GREATCIRCLE, 300, 300),
-              PositionReadout(kJfk, kJfk));
+    EXPECT_EQ(ReadoutAt(circle, MAPTYPE_GREATCIRCLE, 300, 300), PositionReadout(kJfk, kJfk));
     EXPECT_EQ(ReadoutAt(circle, MAPTYPE_GREATCIRCLE, 300 + 1117, 300), std::nullopt);
 
     const MapFrame plate = WindowFrame(MAPTYPE_MERCATOR, "40:36N", "73:48W", "16200");

@@ -26,13 +26,11 @@ INSTANTIATE_TEST_SUITE_P(
                     PlaceCase{"40:30N,75:15W", {40.5, -75.25}},
                     PlaceCase{"40:30n,75:15w", {40.5, -75.25}},
                     PlaceCase{"33:30S,151:12E", {-33.5, 151.2}},
-                    PlaceCase{" 40.5 , -75.25 ", {40.5, -75.25}},
-                    PlaceCase{"-90,180", {-90, 180}}, PlaceCase{"90,-180", {90, -180}},
-                    PlaceCase{"4.05e1,0", {40.5, 0}},
+                    PlaceCase{" 40.5 , -75.25 ", {40.5, -75.25}}, PlaceCase{"-90,180", {-90, 180}},
+                    PlaceCase{"90,-180", {90, -180}}, PlaceCase{"4.05e1,0", {40.5, 0}},
                     // The sign and the letter multiply, as in the settings.
-                    PlaceCase{"-50:30S,0", {50.5, 0}},
-                    PlaceCase{"FN20", {40.5, -75}}, PlaceCase{"fn20", {40.5, -75}},
-                    PlaceCase{"JJ", {5, 10}}));
+                    PlaceCase{"-50:30S,0", {50.5, 0}}, PlaceCase{"FN20", {40.5, -75}},
+                    PlaceCase{"fn20", {40.5, -75}}, PlaceCase{"JJ", {5, 10}}));
 
 struct BadPlaceCase {
     const char* text;
