@@ -9,14 +9,14 @@
 
 namespace {
 
-struct OptionSpec {
+struct ProgramOption {
     const char* name;
     const char* valueName;  // nullptr: a switch
     const char* description;
     bool forRenderOnly;
 };
 
-constexpr OptionSpec kOptions[] = {
+constexpr ProgramOption kOptions[] = {
     {"render", "OUT", "Draw the map into OUT (.png, .svg or .pdf) without a window.", true},
     {"to", nullptr,
      "Print for each TARGET: latitude, longitude, locator, short-path and long-path bearing, "
@@ -38,8 +38,8 @@ constexpr OptionSpec kOptions[] = {
 };
 
 bool TakesValue(const QString& word) {
-    for (const OptionSpec& spec : kOptions) {
-        if (spec.valueName != nullptr && word == QLatin1String("--") + QLatin1String(spec.name)) {
+    for (const ProgramOption& entry : kOptions) {
+        if (entry.valueName != nullptr && word == QLatin1String("--") + QLatin1String(entry.name)) {
             return true;
         }
     }
@@ -106,10 +106,10 @@ void Print(const QString& text) {
 }
 
 int QueryTargets(const QCommandLineParser& parser, const QStringList& arguments) {
-    for (const OptionSpec& spec : kOptions) {
-        if (spec.forRenderOnly && parser.isSet(QLatin1String(spec.name))) {
+    for (const ProgramOption& entry : kOptions) {
+        if (entry.forRenderOnly && parser.isSet(QLatin1String(entry.name))) {
             return Fail(
-                QStringLiteral("--%1 is for --render, not --to").arg(QLatin1String(spec.name)));
+                QStringLiteral("--%1 is for --render, not --to").arg(QLatin1String(entry.name)));
         }
     }
     TargetQuery query;
@@ -155,9 +155,9 @@ int ProgramMain(const QStringList& typed) {
         "40:30N,75:15W)."));
     parser.addPositionalArgument(QStringLiteral("TARGET"), QStringLiteral("Places for --to."),
                                  QStringLiteral("[TARGET...]"));
-    for (const OptionSpec& spec : kOptions) {
-        QCommandLineOption option(QLatin1String(spec.name), QLatin1String(spec.description));
-        if (spec.valueName != nullptr) option.setValueName(QLatin1String(spec.valueName));
+    for (const ProgramOption& entry : kOptions) {
+        QCommandLineOption option(QLatin1String(entry.name), QLatin1String(entry.description));
+        if (entry.valueName != nullptr) option.setValueName(QLatin1String(entry.valueName));
         parser.addOption(option);
     }
     const QCommandLineOption help = parser.addHelpOption();
