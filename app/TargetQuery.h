@@ -18,5 +18,6 @@ struct TargetQuery {
 // Answers the query: every target is read before anything is written, so a
 // bad one leaves stdout empty. Returns the exit status: 0, 2 for a bad
 // target (one line on stderr naming it), 1 when the settings file cannot be
-// read or gives no home on the earth.
+// read or gives no home on the earth (a latitude beyond 90 degrees, a
+// longitude beyond any number).
 int RunTargetQuery(const TargetQuery& query);

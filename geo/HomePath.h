@@ -20,8 +20,7 @@
 // home's longitude), and between the two for any other geodesic; longKm =
 // circuitKm - shortKm. On the ellipsoid a geodesic does not close, so the
 // long path ends on the target's latitude up to 1.2 degrees of longitude
-// east or west of the target; its length is the period's, the same for
-// every target on the geodesic, and short and long add up to it.
+// east or west of the target; short and long always add up to the period.
 //
 // Singular points, all with defined results:
 // - target equal to home: shortKm 0, short bearing 0, long bearing 180,

@@ -116,8 +116,11 @@ from_home=$(cd "$work" && "$kartola" --to 10,0 --home 20,0 2>/dev/null)
 sed '2s/.*/95:00N/' "$data/plate.loc" >"$work/off.loc"
 (cd "$work" && "$kartola" --to 10,0 --loc off.loc >stdout.txt 2>stderr.txt)
 off_status=$?
+sed '3s/.*/1e999E/' "$data/plate.loc" >"$work/endless.loc"
+(cd "$work" && "$kartola" --to 10,0 --loc endless.loc >>stdout.txt 2>>stderr.txt)
+[ $? -eq 1 ] || off_status=0
 if [[ "$from_file" == *$'\t0.0\t180.0\t1105.9\t'* ]] && [[ "$from_home" == *$'\t180.0\t0.0\t1106.5\t'* ]] &&
-    [ "$off_status" -eq 1 ] && [ ! -s "$work/stdout.txt" ] && [ "$(grep -c . "$work/stderr.txt")" -eq 1 ]; then
+    [ "$off_status" -eq 1 ] && [ ! -s "$work/stdout.txt" ] && [ "$(grep -c . "$work/stderr.txt")" -eq 2 ]; then
     passed=$((passed + 1))
 else
     echo "FAIL to_home_from_current_folder (\"$from_file\", \"$from_home\", off $off_status)"
