@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "settings/MapSettings.h"
+
 namespace {
 
 std::string CurrentFolder() {
@@ -57,4 +59,24 @@ QString FindShippedDataFile(const QString& name) {
         if (!found.empty()) return Text(found);
     }
     return {};
+}
+
+QString ShownPath(const std::string& path) { return Text(path); }
+
+QString InputError(const char* what, const std::string& path, const std::string& why) {
+    return QStringLiteral("%1 %2 %3").arg(QLatin1String(what), ShownPath(path), QString::fromLocal8Bit(why));
+}
+
+bool LoadSettings(const std::string& path, MapSettings& settings, QString& error) {
+    const std::string file = path.empty() ? "world.loc" : path;
+    std::string why;
+    switch (settings.Load(file, why)) {
+        case MapSettings::LoadResult::Read: return true;
+        case MapSettings::LoadResult::Missing:
+            if (path.empty()) return true;  // the defaults
+            break;
+        case MapSettings::LoadResult::Unreadable: break;
+    }
+    error = InputError("settings file", file, why);
+    return false;
 }

@@ -3,6 +3,8 @@
 #include <QString>
 #include <string>
 
+struct MapSettings;
+
 // Where the program finds a data file it ships (world.vec): the current
 // folder first, then beside the executable, then the installed data folder.
 // Returns the name itself when none has it, so that opening fails as for
@@ -17,3 +19,15 @@ std::string FindDataFilePath(const std::string& name);
 // the installed data folder, never from the current folder, where anyone
 // may have put one. Empty when neither has it.
 QString FindShippedDataFile(const QString& name);
+
+// A path for a message: its bytes as the system's file names decode.
+QString ShownPath(const std::string& path);
+
+// One line naming a file that cannot be read: `what` ("settings file"),
+// its path and the reason.
+QString InputError(const char* what, const std::string& path, const std::string& why);
+
+// Fills `settings` from the settings file at `path`, or from world.loc in
+// the current folder (or the defaults when there is none) when `path` is
+// empty. False with one line in `error` when the file cannot be read.
+bool LoadSettings(const std::string& path, MapSettings& settings, QString& error);

@@ -26,6 +26,7 @@
 #include "files/OutputFile.h"
 #include "geo/MapFrame.h"
 #include "render/MapPass.h"
+#include "render/PathOverlay.h"
 #include "settings/MapSettings.h"
 
 namespace {
@@ -60,11 +61,9 @@ std::optional<OutputKind> KindOf(const std::string& path) {
 }
 
 // A path for a message; the file itself is always named by its bytes.
-QString Shown(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
-
 QString WriteError(const std::string& path, const OutputFile& file) {
     const std::string why = file.Failed() ? file.Error() : SystemErrorText(ENOMEM);
-    return QStringLiteral("cannot write %1: %2").arg(Shown(path), QString::fromLocal8Bit(why));
+    return QStringLiteral("cannot write %1: %2").arg(ShownPath(path), QString::fromLocal8Bit(why));
 }
 
 // The map drawn onto one painter, logged when asked for.
@@ -72,13 +71,20 @@ struct Pass {
     const MapSettings& settings;
     std::string vectorPath;
     std::ostream* log;
+    const std::vector<LatLon>& paths;  // drawn over the map, from home
 
     bool Draw(QPainter& painter, const QtDeviceContext::Facts& facts) const {
         QtDeviceContext device(painter, facts);
-        MapFrame frame;
-        if (log == nullptr) return DrawMap(device, settings, frame, vectorPath) == 0;
+        if (log == nullptr) return DrawOn(device);
         LoggingDeviceContext logging(device, *log);
-        return DrawMap(logging, settings, frame, vectorPath) == 0;
+        return DrawOn(logging);
+    }
+
+    bool DrawOn(CDC& dc) const {
+        MapFrame frame;
+        if (DrawMap(dc, settings, frame, vectorPath) != 0) return false;
+        DrawPaths(dc, settings, frame, paths);
+        return true;
     }
 };
 
@@ -172,15 +178,11 @@ bool RenderPdf(const RenderRequest& request, const Pass& pass, OutputFile& out) 
 bool TakeValue(const std::vector<std::string>& arguments, std::size_t& i, std::string& value,
                QString& error) {
     if (i + 1 >= arguments.size()) {
-        error = QStringLiteral("%1 needs a value").arg(Shown(arguments[i]));
+        error = QStringLiteral("%1 needs a value").arg(ShownPath(arguments[i]));
         return false;
     }
     value = arguments[++i];
     return true;
-}
-
-QString InputError(const char* what, const std::string& path, const std::string& why) {
-    return QStringLiteral("%1 %2 %3").arg(QLatin1String(what), Shown(path), QString::fromLocal8Bit(why));
 }
 
 bool CheckReadableFile(const std::string& path, const char* what, QString& error) {
@@ -200,7 +202,7 @@ bool CheckLogPath(const RenderRequest& request, QString& error) {
     const std::string vectorPath = request.vectorPath.empty() ? "world.vec" : request.vectorPath;
     for (const std::string* other : {&request.outputPath, &settingsPath, &vectorPath}) {
         if (NameSameFile(request.logPath, *other)) {
-            error = QStringLiteral("--log %1 would overwrite %2").arg(Shown(request.logPath), Shown(*other));
+            error = QStringLiteral("--log %1 would overwrite %2").arg(ShownPath(request.logPath), ShownPath(*other));
             return false;
         }
     }
@@ -209,15 +211,11 @@ bool CheckLogPath(const RenderRequest& request, QString& error) {
 
 }  // namespace
 
-bool IsRenderCommand(const QStringList& arguments) {
-    return arguments.contains(QStringLiteral("--render"));
-}
-
 bool ParseRenderRequest(const std::vector<std::string>& arguments, RenderRequest& request,
                         QString& error) {
     request.clientSize = QSize(kDefaultClientSide, kDefaultClientSide);
     for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const QString option = Shown(arguments[i]);
+        const QString option = ShownPath(arguments[i]);
         std::string value;
         if (option == QLatin1String("--mono")) {
             request.mono = true;
@@ -229,25 +227,32 @@ bool ParseRenderRequest(const std::vector<std::string>& arguments, RenderRequest
             if (!TakeValue(arguments, i, request.logPath, error)) return false;
         } else if (option == QLatin1String("--loc")) {
             if (!TakeValue(arguments, i, request.settingsPath, error)) return false;
+        } else if (IsMapOption(option)) {
+            // A map option's value is text, not a path: it reads as typed.
+            QStringList words = {option};
+            if (i + 1 < arguments.size()) words << QString::fromLocal8Bit(arguments[i + 1]);
+            int taken = 0;
+            if (!TakeMapOption(words, taken, request.overrides, error)) return false;
+            i += static_cast<std::size_t>(taken);
         } else if (option == QLatin1String("--vec")) {
             if (!TakeValue(arguments, i, request.vectorPath, error)) return false;
         } else if (option == QLatin1String("--size")) {
             if (!TakeValue(arguments, i, value, error)) return false;
-            const auto size = ParseSize(Shown(value));
+            const auto size = ParseSize(ShownPath(value));
             if (!size) {
                 error = QStringLiteral("--size wants WIDTHxHEIGHT from 1x1 to %1x%1, not %2")
                             .arg(kMaxImageSide)
-                            .arg(Shown(value));
+                            .arg(ShownPath(value));
                 return false;
             }
             request.clientSize = *size;
         } else if (option == QLatin1String("--page")) {
             if (!TakeValue(arguments, i, value, error)) return false;
             if (value != "A4" && value != "Letter") {
-                error = QStringLiteral("--page wants A4 or Letter, not %1").arg(Shown(value));
+                error = QStringLiteral("--page wants A4 or Letter, not %1").arg(ShownPath(value));
                 return false;
             }
-            request.pageName = Shown(value);
+            request.pageName = ShownPath(value);
         } else {
             error = QStringLiteral("unknown option %1").arg(option);
             return false;
@@ -259,27 +264,13 @@ bool ParseRenderRequest(const std::vector<std::string>& arguments, RenderRequest
     }
     if (!KindOf(request.outputPath)) {
         error = QStringLiteral("%1: the output must end in .png, .svg or .pdf")
-                    .arg(Shown(request.outputPath));
+                    .arg(ShownPath(request.outputPath));
         return false;
     }
     return request.logPath.empty() || CheckLogPath(request, error);
 }
 
 namespace {
-
-bool LoadSettings(const RenderRequest& request, MapSettings& settings, QString& error) {
-    const std::string path = request.settingsPath.empty() ? "world.loc" : request.settingsPath;
-    std::string why;
-    switch (settings.Load(path, why)) {
-        case MapSettings::LoadResult::Read: return true;
-        case MapSettings::LoadResult::Missing:
-            if (request.settingsPath.empty()) return true;  // the defaults
-            break;
-        case MapSettings::LoadResult::Unreadable: break;
-    }
-    error = InputError("settings file", path, why);
-    return false;
-}
 
 bool Render(const RenderRequest& request, const Pass& pass, OutputFile& out, QString& error) {
     switch (*KindOf(request.outputPath)) {
@@ -292,7 +283,8 @@ bool Render(const RenderRequest& request, const Pass& pass, OutputFile& out, QSt
 
 bool RunRenderOrThrow(const RenderRequest& request, QString& error) {
     MapSettings settings;
-    if (!LoadSettings(request, settings, error)) return false;
+    if (!LoadSettings(request.settingsPath, settings, error)) return false;
+    request.overrides.ApplyTo(settings);
     const std::string vectorPath =
         request.vectorPath.empty() ? FindDataFilePath("world.vec") : request.vectorPath;
     if (!CheckReadableFile(vectorPath, "vector file", error)) return false;
@@ -312,10 +304,11 @@ bool RunRenderOrThrow(const RenderRequest& request, QString& error) {
     if (!request.logPath.empty()) {
         log << "# Kartola " << KARTOLA_VERSION << "\n# world.vec: " << vectorPath << '\n';
     }
-    const Pass pass{settings, vectorPath, request.logPath.empty() ? nullptr : &log};
+    const Pass pass{settings, vectorPath, request.logPath.empty() ? nullptr : &log,
+                    request.overrides.paths};
     if (!Render(request, pass, out, error)) {
         if (error.isEmpty() && out.Failed()) error = WriteError(request.outputPath, out);
-        if (error.isEmpty()) error = QStringLiteral("cannot open vector file %1").arg(Shown(vectorPath));
+        if (error.isEmpty()) error = QStringLiteral("cannot open vector file %1").arg(ShownPath(vectorPath));
         return false;
     }
     if (!out.Commit()) {
@@ -338,7 +331,7 @@ bool RunRender(const RenderRequest& request, QString& error) {
         // Qt's writers and the painter take memory as they go; the files
         // already begun are dropped as the stack unwinds.
         error = QStringLiteral("cannot write %1: %2")
-                    .arg(Shown(request.outputPath), QString::fromLocal8Bit(SystemErrorText(ENOMEM)));
+                    .arg(ShownPath(request.outputPath), QString::fromLocal8Bit(SystemErrorText(ENOMEM)));
         return false;
     }
 }

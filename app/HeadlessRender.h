@@ -6,10 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "app/MapOverrides.h"
+
 // `kartola --render OUT [--log FILE] [--size WxH] [--page A4|Letter]
-//  [--landscape] [--mono] [--loc FILE] [--vec FILE]`: one drawing pass into
-// OUT with no window. PNG and SVG are drawn as the screen draws them, PDF as
-// a printed page, portrait unless --landscape.
+//  [--landscape] [--mono] [--loc FILE] [--vec FILE] [map options]`: one
+// drawing pass into OUT with no window, and the paths asked for over it.
+// PNG and SVG are drawn as the screen draws them, PDF as a printed page,
+// portrait unless --landscape.
 // Paths are the bytes given on the command line, UTF-8 or not.
 struct RenderRequest {
     std::string outputPath;
@@ -20,14 +23,11 @@ struct RenderRequest {
     bool mono = false;
     std::string settingsPath;  // empty: world.loc in the current folder, or the defaults
     std::string vectorPath;    // empty: world.vec found by FindDataFilePath
+    MapOverrides overrides;
 };
 
 // The square that fits the main window's client area.
 constexpr int kDefaultClientSide = 400;
-
-// True when `arguments` (without the program name) ask for a headless
-// render.
-bool IsRenderCommand(const QStringList& arguments);
 
 // Parses the arguments; on failure returns false with one line in `error`.
 // A log that would overwrite the output or an input is refused.

@@ -2,7 +2,7 @@
 #include <csignal>
 
 #include "app/CommandLineSetup.h"
-#include "app/HeadlessRender.h"
+#include "app/ProgramOptions.h"
 #include "app/ShellModule.h"
 
 int main(int argc, char* argv[]) {
@@ -11,10 +11,10 @@ int main(int argc, char* argv[]) {
     std::signal(SIGPIPE, SIG_IGN);
     QStringList arguments;
     for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-    if (!IsRenderCommand(arguments)) return RunShellModule(argc, argv);
+    if (!IsProgramCommand(arguments)) return RunShellModule(argc, argv);
     UseOffscreenPlatform();
     KeepSeriousMessagesOnly();
     QGuiApplication app(argc, argv);
     // The paths as given: a name that is not UTF-8 would not survive a QString.
-    return RenderMain(std::vector<std::string>(argv + 1, argv + argc));
+    return ProgramMain(std::vector<std::string>(argv + 1, argv + argc));
 }

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "device/SegmentClip.h"
 #include "device/TextDecoding.h"
 
 namespace {
@@ -36,27 +37,15 @@ QPen MakePen(int width, COLORREF colour) {
     return pen;
 }
 
-// Liang-Barsky: clips the segment to `box`; false when nothing is left.
+// Clips the segment to `box`; false when nothing is left.
 bool ClipSegment(const QRect& box, double& x0, double& y0, double& x1, double& y1) {
     const double dx = x1 - x0;
     const double dy = y1 - y0;
-    double t0 = 0.0;
-    double t1 = 1.0;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {x0 - box.left(), box.right() - x0, y0 - box.top(), box.bottom() - y0};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0) return false;
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0) {
-            t0 = std::max(t0, t);
-        } else {
-            t1 = std::min(t1, t);
-        }
-        if (t0 > t1) return false;
-    }
+    double t0;
+    double t1;
+    const ClipBox edges{static_cast<double>(box.left()), static_cast<double>(box.top()),
+                        static_cast<double>(box.right()), static_cast<double>(box.bottom())};
+    if (!ClipSegmentRange(edges, x0, y0, dx, dy, t0, t1)) return false;
     const double startX = x0 + t0 * dx;
     const double startY = y0 + t0 * dy;
     x1 = x0 + t1 * dx;

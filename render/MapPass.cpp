@@ -111,6 +111,19 @@ int SelectedLineHeight(CDC& dc) {
     return metrics.tmHeight + metrics.tmExternalLeading;
 }
 
+int ColourCount(CDC& dc) {
+    const int count = dc.GetDeviceCaps(NUMCOLORS);
+    return count < 0 ? kManyColours : count;
+}
+
+int NormalFontSize(int shortSide, bool printing) {
+    return -(shortSide / (printing ? kPrinterFontDivisor : kScreenFontDivisor));
+}
+
+int SmallFontSize(int shortSide, bool printing) {
+    return static_cast<int>(NormalFontSize(shortSide, printing) * kSmallFontScale);
+}
+
 int DrawMap(CDC& dc, const MapSettings& settings, MapFrame& frame, const std::string& vectorPath) {
     const MapRequest request = MapRequestFromSettings(settings);
     PassTools tools;
@@ -120,12 +133,10 @@ int DrawMap(CDC& dc, const MapSettings& settings, MapFrame& frame, const std::st
     const CRect client = dc.GetClientRect();
     frame.SetupMapFrame(request, tools.printing, horzRes, vertRes, client.right, client.bottom);
 
-    tools.colourCount = dc.GetDeviceCaps(NUMCOLORS);
-    if (tools.colourCount < 0) tools.colourCount = kManyColours;
+    tools.colourCount = ColourCount(dc);
 
-    const int baseSize =
-        -(frame.m_nShortSide / (tools.printing ? kPrinterFontDivisor : kScreenFontDivisor));
-    tools.smallFont = dc.CreatePointFont(static_cast<int>(baseSize * kSmallFontScale), "Arial");
+    const int baseSize = NormalFontSize(frame.m_nShortSide, tools.printing);
+    tools.smallFont = dc.CreatePointFont(SmallFontSize(frame.m_nShortSide, tools.printing), "Arial");
     tools.normalFont = dc.CreatePointFont(baseSize, "Arial");
     tools.largeFont = dc.CreatePointFont(static_cast<int>(baseSize * kLargeFontScale), "Arial");
 

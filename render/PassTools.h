@@ -30,3 +30,12 @@ constexpr int kFallbackLineHeight = 10;
 // Line height of the selected font: its height and external leading, or
 // kFallbackLineHeight.
 int SelectedLineHeight(CDC& dc);
+
+// Font sizes of a pass in tenths of a point (negative, as the pass asks for
+// them), from the short side of its drawing area.
+int NormalFontSize(int shortSide, bool printing);
+int SmallFontSize(int shortSide, bool printing);
+
+// NUMCOLORS of the device, with "more than 256" (a negative answer) counted
+// as 1000.
+int ColourCount(CDC& dc);

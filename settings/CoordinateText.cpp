@@ -1,5 +1,7 @@
 #include "settings/CoordinateText.h"
 
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string_view>
 
@@ -31,10 +33,31 @@ double ParseOne(const char* text, char keepUpper, char keepLower) {
     return result == result ? result : 0.0;  // "inf:-inf" is no number either
 }
 
+std::string FormatCoordinate(double degrees, char positive, char negative) {
+    constexpr long long kThousandthsPerMinute = 1000;
+    constexpr long long kThousandthsPerDegree = 60 * kThousandthsPerMinute;
+    constexpr double kLargestDeg = 1e6;  // far past any position, well within the count
+    if (!(std::fabs(degrees) <= kLargestDeg)) degrees = 0;
+    // Rounded once, in thousandths of a minute, so that 59.9996 minutes
+    // carry into the degrees instead of reading 60.000.
+    const long long total = std::llround(std::fabs(degrees) * kThousandthsPerDegree);
+    char text[48];
+    std::snprintf(text, sizeof text, "%lld:%02lld.%03lld%c", total / kThousandthsPerDegree,
+                  total % kThousandthsPerDegree / kThousandthsPerMinute,
+                  total % kThousandthsPerMinute, degrees < 0 && total != 0 ? negative : positive);
+    return text;
+}
+
 }  // namespace
 
 void ParseLatLon(const char* latitudeText, const char* longitudeText, double& latitude,
                  double& longitude) {
     latitude = ParseOne(latitudeText, 'N', 'n');
     longitude = ParseOne(longitudeText, 'E', 'e');
+}
+
+std::string FormatLatitude(double latitudeDeg) { return FormatCoordinate(latitudeDeg, 'N', 'S'); }
+
+std::string FormatLongitude(double longitudeDeg) {
+    return FormatCoordinate(longitudeDeg, 'E', 'W');
 }

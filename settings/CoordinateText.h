@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 // Coordinate text: degrees, optionally ":" and minutes, optionally a
 // hemisphere character as the very last character.
 //
@@ -17,3 +19,15 @@
 // `longitude`, each in signed degrees, north and east positive.
 void ParseLatLon(const char* latitudeText, const char* longitudeText, double& latitude,
                  double& longitude);
+
+// The coordinate text of a latitude or longitude in signed degrees: whole
+// degrees, a colon, minutes with three decimals and the hemisphere letter,
+// as ParseLatLon reads it back to within a thousandth of a minute:
+//
+//   51.4778 -> "51:28.667N"    -0.00148 (longitude) -> "0:00.089W"
+//   -33.5   -> "33:30.000S"    0 -> "0:00.000N" or "0:00.000E"
+//
+// A value that is not finite or lies beyond a million degrees is written
+// as 0.
+std::string FormatLatitude(double latitudeDeg);
+std::string FormatLongitude(double longitudeDeg);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "settings/CoordinateText.h"
@@ -69,5 +70,39 @@ TEST(CoordinateText, FullLengthTextIsConvertedWhole) {
     ParseLatLon(text.c_str(), "0", latitude, longitude);
     EXPECT_DOUBLE_EQ(latitude, 45.25);
 }
+
+struct FormatCase {
+    double degrees;
+    bool isLatitude;
+    const char* text;
+};
+
+class CoordinateFormat : public testing::TestWithParam<FormatCase> {};
+
+TEST_P(CoordinateFormat, WritesDegreesMinutesAndHemisphere) {
+    const FormatCase& c = GetParam();
+    const std::string text = c.isLatitude ? FormatLatitude(c.degrees) : FormatLongitude(c.degrees);
+    EXPECT_EQ(text, c.text);
+    // And reads back to within the thousandth of a minute written.
+    double latitude;
+    double longitude;
+    ParseLatLon(text.c_str(), text.c_str(), latitude, longitude);
+    if (std::isfinite(c.degrees) && std::fabs(c.degrees) < 1e6) {
+        EXPECT_NEAR(c.isLatitude ? latitude : longitude, c.degrees, 0.0005 / 60 + 1e-12);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, CoordinateFormat,
+    testing::Values(FormatCase{51 + 28.667 / 60, true, "51:28.667N"},
+                    FormatCase{-0.089 / 60, false, "0:00.089W"},
+                    FormatCase{-33.5, true, "33:30.000S"}, FormatCase{151.2, false, "151:12.000E"},
+                    FormatCase{0, true, "0:00.000N"}, FormatCase{-0.0, false, "0:00.000E"},
+                    // Rounds to zero: no "S" for a southern hair.
+                    FormatCase{-1e-9, true, "0:00.000N"},
+                    // 59.99996 minutes carry into the next degree.
+                    FormatCase{40.9999993, true, "41:00.000N"},
+                    FormatCase{-180, false, "180:00.000W"}, FormatCase{90, true, "90:00.000N"},
+                    FormatCase{NAN, true, "0:00.000N"}, FormatCase{1e300, false, "0:00.000E"}));
 
 }  // namespace

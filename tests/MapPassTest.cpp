@@ -5,11 +5,13 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "FakeDeviceContext.h"
 #include "device/LoggingDeviceContext.h"
 #include "geo/MapFrame.h"
 #include "render/MapPass.h"
+#include "render/PathOverlay.h"
 #include "settings/MapSettings.h"
 
 namespace {
@@ -22,6 +24,7 @@ struct PassCase {
     std::function<void(MapSettings&, FakeDeviceContext&)> setUp;
     std::string vectorPath = kSmallVec;
     int result = 0;
+    std::vector<LatLon> paths = {};  // drawn over a pass that ran
 };
 
 struct PassRun {
@@ -39,6 +42,7 @@ PassRun RunPass(const PassCase& c) {
     std::ostringstream log;
     LoggingDeviceContext logging(run.device, log);
     run.result = DrawMap(logging, settings, run.frame, c.vectorPath);
+    if (run.result == 0) DrawPaths(logging, settings, run.frame, c.paths);
     run.log = log.str();
     return run;
 }
@@ -114,7 +118,10 @@ INSTANTIATE_TEST_SUITE_P(
                      MapSettings::SetText(s.m_szRadius, "50");
                  }},
         PassCase{"no_vector_file", NoChange, kData + "/missing.vec", 1},
-        PassCase{"malformed_vector_file", NoChange, kData + "/malformed.vec"}),
+        PassCase{"malformed_vector_file", NoChange, kData + "/malformed.vec"},
+        // The map of great_circle_800x600 and over it the paths from
+        // Greenwich to Munich (920 km, inside the 5000 km map) both ways.
+        PassCase{"great_circle_800x600_path", NoChange, kSmallVec, 0, {{48.14666, 11.60833}}}),
     [](const testing::TestParamInfo<PassCase>& row) { return std::string(row.param.name); });
 
 int CountLines(const std::string& log, const std::string& prefix) {

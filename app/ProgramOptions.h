@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QStringList>
+#include <string>
+#include <vector>
+
+// The program's own options, read with QCommandLineParser: `--render` (a
+// map into a file), `--to` (bearings and distances to places), their map
+// options, `--help` and `--version`. The window's command line (a file,
+// `-p FILE`, `-pt FILE PRINTER DRIVER PORT`) is not among them.
+
+// True when `arguments` (without the program name) are for the program's
+// own options rather than the window: a word starting with "--", or -h, -?
+// or -v.
+bool IsProgramCommand(const QStringList& arguments);
+
+// Runs the command: answers on stdout, messages on stderr, the process exit
+// status back (0, 1 failed, 2 bad arguments). The arguments are the bytes
+// given, so that paths that are not UTF-8 are used as they are.
+int ProgramMain(const std::vector<std::string>& arguments);

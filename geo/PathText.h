@@ -1,0 +1,35 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "geo/HomePath.h"
+#include "geo/LatLon.h"
+
+struct MapFrame;
+
+// The words and figures the program gives for a place seen from home, in
+// the window's readout, beside a drawn path and on the command line. Bearings
+// carry one decimal, distances none (a kilometre is finer than any map
+// shows), except on the command line, which gives one decimal throughout.
+
+// The label beside a target: short-path bearing and distance,
+// "51.2° 5552 km".
+std::string PathLabel(const HomePath& path);
+
+// The readout for a point of the map, three lines:
+//   "40:38.000N 73:47.000W FN30ao"
+//   "Short path 51.2° 5552 km (3450 mi)"
+//   "Long path 231.2° 34433 km (21396 mi)"
+std::string PositionReadout(LatLon home, LatLon point);
+
+// The readout for the device point (x, y) of the map that `frame` and
+// `mapType` drew, seen from the frame's home; none off the drawn world
+// (see UnprojectMap) or while the frame's home lies off the earth.
+std::optional<std::string> ReadoutAt(const MapFrame& frame, int mapType, int x, int y);
+
+// One line of `kartola --to`, tab-separated: latitude and longitude with six
+// decimals, the 6-character locator, short-path and long-path bearings, and
+// short-path and long-path km, with one decimal each:
+//   "51.600000\t-0.500000\tIO91ro\t51.2\t231.2\t5551.8\t34432.5"
+std::string TargetLine(LatLon target, const HomePath& path);

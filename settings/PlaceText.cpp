@@ -1,0 +1,94 @@
+#include "settings/PlaceText.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "geo/Maidenhead.h"
+#include "settings/CoordinateText.h"
+#include "settings/DecimalText.h"
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// True when `text` is one decimal number with nothing but blanks after it.
+bool IsWholeNumber(std::string_view text) {
+    std::size_t consumed = 0;
+    const double value = ReadDecimalPrefix(text, &consumed);
+    if (consumed == 0 || !std::isfinite(value)) return false;
+    return text.find_first_not_of(" \t", consumed) == std::string_view::npos;
+}
+
+struct Axis {
+    const char* name;
+    char positive;
+    char negative;
+    double limitDeg;
+};
+constexpr Axis kLatitude{"latitude", 'N', 'S', 90};
+constexpr Axis kLongitude{"longitude", 'E', 'W', 180};
+
+// Checks one coordinate text as ParseLatLon would read it and trims blanks
+// from its ends, so that ParseLatLon sees the hemisphere letter last.
+bool CheckCoordinate(std::string_view& text, const Axis& axis, std::string& error) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    const std::size_t last = text.find_last_not_of(" \t");
+    if (first == std::string_view::npos) {
+        error = std::string("no ") + axis.name;
+        return false;
+    }
+    text = text.substr(first, last - first + 1);
+    std::string_view number = text;
+    const char end = text.back();
+    // ParseLatLon takes any last character but a digit for the hemisphere,
+    // a point too ("45." reads as 45 south).
+    if (!IsDigit(end)) {
+        const char upper = (end >= 'a' && end <= 'z') ? static_cast<char>(end - 'a' + 'A') : end;
+        if (upper != axis.positive && upper != axis.negative) {
+            error = std::string(axis.name) + " " + std::string(text) + " ends in " + end +
+                    ", not " + axis.positive + " or " + axis.negative;
+            return false;
+        }
+        number.remove_suffix(1);
+    }
+    const std::size_t colon = number.find(':');
+    const bool whole =
+        colon == std::string_view::npos
+            ? IsWholeNumber(number)
+            : IsWholeNumber(number.substr(0, colon)) && IsWholeNumber(number.substr(colon + 1));
+    if (!whole) {
+        error = std::string(axis.name) + " " + std::string(text) + " is not degrees[:minutes]" +
+                axis.positive + "/" + axis.negative;
+    }
+    return whole;
+}
+
+bool CheckRange(double degrees, const Axis& axis, std::string& error) {
+    if (std::fabs(degrees) <= axis.limitDeg) return true;
+    char text[64];
+    std::snprintf(text, sizeof text, "%s %g is beyond %g degrees", axis.name, degrees,
+                  axis.limitDeg);
+    error = text;
+    return false;
+}
+
+}  // namespace
+
+std::optional<LatLon> ParsePlace(std::string_view text, std::string& error) {
+    const std::size_t comma = text.find(',');
+    if (comma == std::string_view::npos) return LocatorCentre(text, error);
+    std::string_view latitudeText = text.substr(0, comma);
+    std::string_view longitudeText = text.substr(comma + 1);
+    if (!CheckCoordinate(latitudeText, kLatitude, error) ||
+        !CheckCoordinate(longitudeText, kLongitude, error)) {
+        return std::nullopt;
+    }
+    LatLon place;
+    ParseLatLon(std::string(latitudeText).c_str(), std::string(longitudeText).c_str(), place.latDeg,
+                place.lonDeg);
+    if (!CheckRange(place.latDeg, kLatitude, error) ||
+        !CheckRange(place.lonDeg, kLongitude, error)) {
+        return std::nullopt;
+    }
+    return place;
+}

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include "geo/MapFrame.h"
+#include "geo/PathText.h"
+#include "settings/MapRequestFromSettings.h"
+#include "settings/MapSettings.h"
+
+namespace {
+
+constexpr LatLon kJfk{40.6, -73.8};
+constexpr LatLon kLhr{51.6, -0.5};
+
+TEST(PathText, LabelGivesShortPathBearingAndDistance) {
+    EXPECT_EQ(PathLabel(PathFromHome(kJfk, kLhr)), "51.2\u00b0 5552 km");
+}
+
+TEST(PathText, ReadoutGivesPlaceLocatorAndBothPaths) {
+    EXPECT_EQ(PositionReadout(kJfk, kLhr),
+              "51:36.000N 0:30.000W IO91so\n"
+              "Short path 51.2\u00b0 5552 km (3450 mi)\n"
+              "Long path 231.2\u00b0 34433 km (21395 mi)");
+}
+
+TEST(PathText, ReadoutAtHomeSaysNorthAndNoDistance) {
+    EXPECT_EQ(PositionReadout(kJfk, kJfk),
+              "40:36.000N 73:48.000W FN30co\n"
+              "Short path 0.0\u00b0 0 km (0 mi)\n"
+              "Long path 180.0\u00b0 40008 km (24860 mi)");
+}
+
+TEST(PathText, TargetLineIsTabSeparated) {
+    EXPECT_EQ(TargetLine(kLhr, PathFromHome(kJfk, kLhr)),
+              "51.600000\t-0.500000\tIO91so\t51.2\t231.2\t5551.8\t34432.5");
+}
+
+TEST(PathText, BearingThatRoundsToFullCircleReadsZero) {
+    HomePath path;
+    path.shortBearingDeg = 359.96;
+    path.longBearingDeg = 179.96;
+    EXPECT_EQ(TargetLine({0, 0}, path), "0.000000\t0.000000\tJJ00aa\t0.0\t180.0\t0.0\t0.0");
+}
+
+MapFrame WindowFrame(int mapType, const char* latitude, const char* longitude,
+                     const char* radiusKm) {
+    MapSettings settings;
+    settings.m_nMapType = mapType;
+    MapSettings::SetText(settings.m_szLatitude, latitude);
+    MapSettings::SetText(settings.m_szLongitude, longitude);
+    MapSettings::SetText(settings.m_szRadius, radiusKm);
+    MapFrame frame;
+    frame.SetupMapFrame(MapRequestFromSettings(settings), false, 1920, 1080, 800, 600);
+    frame.ReserveLabelMargin(7);
+    return frame;
+}
+
+// An 800 x 600 window, label unit 7: the great-circle map's centre (300,
+// 300) is home and its antipode 1116 units out at 5000 km; the whole-world
+// plate's centre (400, 200) is (0, 0) and its right edge the date line.
+TEST(PathText, ReadoutAtDevicePointsOfBothMaps) {
+    const MapFrame circle = WindowFrame(MAPTYPE_GREATCIRCLE, "40:36N", "73:48W", "5000");
+    EXPECT_EQ(ReadoutAt(circle, MAPTYPE_GREATCIRCLE, 300, 300), PositionReadout(kJfk, kJfk));
+    EXPECT_EQ(ReadoutAt(circle, MAPTYPE_GREATCIRCLE, 300 + 1117, 300), std::nullopt);
+
+    const MapFrame plate = WindowFrame(MAPTYPE_MERCATOR, "40:36N", "73:48W", "16200");
+    EXPECT_EQ(ReadoutAt(plate, MAPTYPE_MERCATOR, 400, 200),
+              "0:00.000N 0:00.000E JJ00aa\n"
+              "Short path 100.6\u00b0 8648 km (5374 mi)\n"
+              "Long path 280.6\u00b0 31322 km (19463 mi)");
+    EXPECT_EQ(ReadoutAt(plate, MAPTYPE_MERCATOR, 801, 200), std::nullopt);
+}
+
+TEST(PathText, NoReadoutWhileHomeIsOffTheEarth) {
+    const MapFrame frame = WindowFrame(MAPTYPE_GREATCIRCLE, "95N", "0", "5000");
+    EXPECT_EQ(ReadoutAt(frame, MAPTYPE_GREATCIRCLE, 300, 300), std::nullopt);
+}
+
+}  // namespace
