@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSvgGenerator>
+#include <QSvgRenderer>
 #include <QTemporaryFile>
 #include <QBuffer>
 
@@ -172,6 +174,63 @@ TEST(QtDeviceContext, SetPixelAndWholeEllipse) {
     EXPECT_NEAR(ink.left(), 3, 0);
     EXPECT_EQ(image.pixel(30, 30), qRgb(255, 255, 255));  // unfilled
     EXPECT_EQ(image.pixel(30, 10), qRgb(255, 0, 0));
+}
+
+// An SVG picture of `draw`, the painter set up as a pass finds it.
+template <typename Draw>
+QByteArray SvgOf(Draw draw) {
+    QBuffer buffer;
+    QSvgGenerator svg;
+    svg.setOutputDevice(&buffer);
+    svg.setSize(QSize(60, 60));
+    svg.setViewBox(QRect(0, 0, 60, 60));
+    QPainter painter(&svg);
+    painter.setBrush(Qt::NoBrush);
+    draw(painter);
+    painter.end();
+    return buffer.data();
+}
+
+// Drawn twice the size, where pixel squares and straight strokes fall on
+// whole pixels: smoothing then blends only the edges of slanted lines.
+QImage Rasterised(const QByteArray& svg) {
+    QImage image = WhiteImage(120, 120);
+    QSvgRenderer renderer(svg);
+    QPainter painter(&image);
+    renderer.render(&painter, QRectF(0, 0, 120, 120));
+    return image;
+}
+
+// Qt's SVG writer gave every pixel a square in a group of its own and
+// every line of a record its own element: a map of a few megabytes. Lines
+// and pixels of one pen now share a path each, and look as they did.
+TEST(QtDeviceContext, SvgKeepsTheLinesAndPixelsOfOnePenInAPathEach) {
+    const QPoint pixels[] = {{5, 5}, {6, 5}, {7, 5}, {5, 6}, {20, 40}, {40, 20}, {41, 20}, {6, 5}};
+    const QPolygon lines[] = {QPolygon({QPoint(10, 10), QPoint(50, 10), QPoint(50, 30)}),
+                              QPolygon({QPoint(10, 50), QPoint(30, 35)}),
+                              QPolygon({QPoint(12, 20), QPoint(30, 20), QPoint(30, 28)})};
+    for (const int width : {0, 2}) {
+        const QByteArray batched = SvgOf([&](QPainter& painter) {
+            QtDeviceContext dc(painter, QtDeviceContext::Facts());
+            dc.SelectObject(dc.CreatePen(width, RGB(0, 0, 255)));
+            for (const QPolygon& line : lines) {
+                dc.MoveTo(line[0].x(), line[0].y());
+                for (qsizetype i = 1; i < line.size(); ++i) dc.LineTo(line[i].x(), line[i].y());
+            }
+            for (const QPoint pixel : pixels) dc.SetPixel(pixel.x(), pixel.y(), RGB(0, 0, 255));
+        });
+        const QByteArray oneByOne = SvgOf([&](QPainter& painter) {
+            painter.setPen(QPen(Qt::blue, width, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+            for (const QPolygon& line : lines) painter.drawPolyline(line);
+            painter.setPen(QPen(Qt::blue, 0));
+            for (const QPoint pixel : pixels) painter.drawPoint(pixel);
+        });
+        EXPECT_EQ(batched.count("<path"), 2) << width;
+        EXPECT_EQ(batched.count("<rect"), 0) << width;
+        EXPECT_EQ(batched.count("<polyline"), 0) << width;
+        EXPECT_LT(batched.size() * 2, oneByOne.size()) << width;
+        EXPECT_EQ(Rasterised(batched), Rasterised(oneByOne)) << width;
+    }
 }
 
 TEST(QtDeviceContext, ObjectsInUseCannotBeDeleted) {
