@@ -9,6 +9,7 @@
 #include <QSvgRenderer>
 #include <QTemporaryFile>
 #include <QBuffer>
+#include <random>
 
 #include "app/PngWriter.h"
 
@@ -303,7 +304,14 @@ TEST(PngWriter, WritesWhatItIsGiven) {
     twoColours.setPixel(8, 1, qRgb(0, 0, 0));
     QImage oneRow(5, 1, QImage::Format_RGB32);  // all of it in the lower half
     for (int x = 0; x < 5; ++x) oneRow.setPixel(x, 0, qRgb(x, 255 - x, 9));
-    for (const QImage& image : {few, many, twoColours, oneRow}) {
+    // Incompressible: each half's output outgrows zlib's staging buffer and
+    // the writer's IDAT chunks.
+    QImage noise(600, 600, QImage::Format_RGB32);
+    std::mt19937 random(11);
+    for (int y = 0; y < noise.height(); ++y) {
+        for (int x = 0; x < noise.width(); ++x) noise.setPixel(x, y, static_cast<QRgb>(random()) | 0xff000000u);
+    }
+    for (const QImage& image : {few, many, twoColours, oneRow, noise}) {
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
         ASSERT_TRUE(WritePng(image, buffer));
