@@ -229,23 +229,29 @@ void QtDeviceContext::DrawClippedLine(QPointF from, QPointF to) {
     Trace([&](QPoint offset) { m_painter.drawLine(from + offset, to + offset); });
 }
 
-// On a vector device the polyline since the last MoveTo joins the batch,
-// when there is room for it.
-bool QtDeviceContext::BatchPolyline() {
-    if (!m_batchLines || m_lines.elementCount() + m_polyline.size() > kBatchElements) return false;
-    if (m_polyline.size() >= 2) m_lines.addPolygon(m_polyline);
-    m_polyline.clear();
-    return true;
-}
-
+// On a raster device the polyline since the last MoveTo is drawn at once.
+// On a vector device it joins the batch, drawn first when there is no room
+// left; a polyline longer than a whole batch is drawn on its own.
 void QtDeviceContext::EndPolyline() {
-    if (!BatchPolyline()) FlushPending();
+    if (!m_batchLines) {
+        FlushPending();
+        return;
+    }
+    if (m_lines.elementCount() + m_polyline.size() > kBatchElements) DrawLineBatch();
+    if (m_polyline.size() > kBatchElements) {
+        DrawPolyline();
+    } else if (m_polyline.size() >= 2) {
+        m_lines.addPolygon(m_polyline);
+    }
+    m_polyline.clear();
 }
 
-void QtDeviceContext::FlushPending() {
-    BatchPolyline();  // a polyline with no room left is drawn on its own below
+void QtDeviceContext::DrawLineBatch() {
     if (!m_lines.isEmpty()) m_painter.drawPath(m_lines);
     m_lines.clear();
+}
+
+void QtDeviceContext::DrawPolyline() {
     if (m_polyline.size() >= 2) {
         // Moved in place and back: the polyline is not copied for every line drawn.
         Trace([this](QPoint offset) {
@@ -255,6 +261,12 @@ void QtDeviceContext::FlushPending() {
         });
     }
     m_polyline.clear();
+}
+
+void QtDeviceContext::FlushPending() {
+    if (m_batchLines) EndPolyline();
+    DrawLineBatch();
+    DrawPolyline();
     if (!m_pixels.isEmpty()) DrawPixels(m_pixels, m_painter.pen().color());
     m_pixels.clear();
 }

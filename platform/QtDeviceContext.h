@@ -51,8 +51,9 @@ public:
 private:
     const QFont& CurrentFont() const;
     void FlushPending();
-    bool BatchPolyline();
     void EndPolyline();
+    void DrawLineBatch();
+    void DrawPolyline();
     void DrawPixels(const QPolygon& points, const QColor& colour);
     void DrawPixelRuns(QPolygon points, const QColor& colour);
     void DrawClippedLine(QPointF from, QPointF to);

@@ -10,6 +10,7 @@
 #include <QTemporaryFile>
 #include <QBuffer>
 #include <random>
+#include <vector>
 
 #include "app/PngWriter.h"
 
@@ -232,6 +233,44 @@ TEST(QtDeviceContext, SvgKeepsTheLinesAndPixelsOfOnePenInAPathEach) {
         EXPECT_LT(batched.size() * 2, oneByOne.size()) << width;
         EXPECT_EQ(Rasterised(batched), Rasterised(oneByOne)) << width;
     }
+}
+
+// A batch is drawn when it reaches a bound, so that a large file's points
+// are never all held at once; a polyline longer than the bound is drawn on
+// its own. Lines run along the axes only: at twice the size they cover
+// whole pixels, and overlaps look alike however they are grouped.
+TEST(QtDeviceContext, SvgBatchesOverflowIntoFurtherPathsAndLookTheSame) {
+    std::vector<QPolygon> lines;
+    for (int i = 0; i < 2500; ++i) {  // staircases of nine points
+        QPolygon stairs;
+        for (int k = 0; k < 9; ++k) stairs << QPoint(i % 50 + 5 + (k + 1) / 2, i / 50 % 50 + 5 + k / 2);
+        lines.push_back(stairs);
+    }
+    QPolygon zigzag;  // to and fro across the picture, a row down each time
+    for (int k = 0; k < 20000; ++k) zigzag << QPoint((k + 1) / 2 % 2 != 0 ? 55 : 5, k / 2 % 50 + 5);
+    lines.push_back(zigzag);
+    QPolygon pixels;
+    for (int i = 0; i < 17000; ++i) pixels << QPoint(i % 50 + 5, i * 7 % 50 + 5);
+
+    const QByteArray batched = SvgOf([&](QPainter& painter) {
+        QtDeviceContext dc(painter, QtDeviceContext::Facts());
+        dc.SelectObject(dc.CreatePen(0, RGB(0, 0, 255)));
+        for (const QPolygon& line : lines) {
+            dc.MoveTo(line[0].x(), line[0].y());
+            for (qsizetype i = 1; i < line.size(); ++i) dc.LineTo(line[i].x(), line[i].y());
+        }
+        for (const QPoint pixel : pixels) dc.SetPixel(pixel.x(), pixel.y(), RGB(0, 0, 255));
+    });
+    const QByteArray oneByOne = SvgOf([&](QPainter& painter) {
+        painter.setPen(QPen(Qt::blue, 0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+        for (const QPolygon& line : lines) painter.drawPolyline(line);
+        painter.setPen(QPen(Qt::blue, 0));
+        painter.drawPoints(pixels);
+    });
+    EXPECT_GE(batched.count("<path"), 4);  // two batches of lines, two of pixels
+    EXPECT_LE(batched.count("<path"), 8);
+    EXPECT_EQ(batched.count("<polyline"), 1);  // the zigzag
+    EXPECT_EQ(Rasterised(batched), Rasterised(oneByOne));
 }
 
 TEST(QtDeviceContext, ObjectsInUseCannotBeDeleted) {
