@@ -6,6 +6,7 @@
 #include "geo/HomePath.h"
 #include "geo/MapFrame.h"
 #include "geo/PathText.h"
+#include "settings/MapRequestFromSettings.h"
 #include "settings/MapSettings.h"
 
 namespace {
@@ -15,7 +16,7 @@ MapFrame BenchFrame(int mapType) {
     MapSettings settings;
     settings.m_nMapType = mapType;
     MapFrame frame;
-    frame.SetupMapFrame(settings, false, 1920, 1080, 1778, 1778);
+    frame.SetupMapFrame(MapRequestFromSettings(settings), false, 1920, 1080, 1778, 1778);
     frame.ReserveLabelMargin(20);
     return frame;
 }

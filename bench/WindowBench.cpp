@@ -2,23 +2,137 @@
 // the window twice, and the longest time the window's thread went without
 // answering a timer is reported as max_stall_ms. KARTOLA_BENCH_VEC names
 // the vector file (put in the current folder as world.vec).
+//
+// And the time from a process's start to the first finished map in its
+// window, for the shipped data and for KARTOLA_BENCH_VEC: each iteration
+// starts this program afresh as `window_bench --first-map`, which runs the
+// window's own main (the one kartola-shell.so holds, here linked in rather
+// than loaded) and says the time when the view holds its first finished
+// picture.
 #include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWidget>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
 
 #include "app/KartolaApp.h"
 #include "app/Resource.h"
+#include "app/ShellModule.h"
 #include "framework/FrameWnd.h"
 #include "framework/View.h"
 
+extern char** environ;
+
 namespace {
+
+constexpr const char* kFirstMapOption = "--first-map";
+
+std::int64_t ClockNs(clockid_t clock) {
+    timespec now{};
+    clock_gettime(clock, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// In the `--first-map` process: once the application exists, watches for
+// the view's first finished picture, then prints the time and the CPU time
+// the process has had, and leaves at once, without the teardown that is no
+// part of showing the map.
+void WatchForTheFirstMap() {
+    auto* watch = new QTimer(qApp);
+    QObject::connect(watch, &QTimer::timeout, [] {
+        for (QWidget* widget : QApplication::allWidgets()) {
+            const auto* view = qobject_cast<const CView*>(widget);
+            if (view == nullptr || view->PassCount() < 1 || view->IsDrawing()) continue;
+            std::printf("%lld %lld\n", static_cast<long long>(ClockNs(CLOCK_MONOTONIC)),
+                        static_cast<long long>(ClockNs(CLOCK_PROCESS_CPUTIME_ID)));
+            std::fflush(stdout);
+            std::_Exit(0);
+        }
+    });
+    watch->start(1);
+}
+
+int FirstMapMain(int argc, char** argv) {
+    qAddPreRoutine(WatchForTheFirstMap);
+    argv[1] = argv[0];  // the window's main sees no options, as when started bare
+    return KartolaShellMain(argc - 1, argv + 1);
+}
+
+struct FirstMap {
+    double seconds = -1;     // from just before the process's start
+    double cpuSeconds = -1;  // of all its threads
+};
+
+// Starts `window_bench --first-map` in `folder` and times its first map.
+FirstMap TimeFirstMap(const QString& folder) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    const std::string folderPath = folder.toStdString();
+    posix_spawn_file_actions_addchdir_np(&actions, folderPath.c_str());
+    std::string self = QCoreApplication::applicationFilePath().toStdString();
+    std::string option = kFirstMapOption;
+    char* arguments[] = {self.data(), option.data(), nullptr};
+    const std::int64_t start = ClockNs(CLOCK_MONOTONIC);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, arguments, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    char text[64] = {};
+    std::size_t length = 0;
+    for (ssize_t got = 1; got > 0 && length + 1 < sizeof text; length += static_cast<std::size_t>(got)) {
+        got = read(pipeEnds[0], text + length, sizeof text - 1 - length);
+        if (got <= 0) break;
+    }
+    close(pipeEnds[0]);
+    int status = 0;
+    if (spawned != 0 || waitpid(child, &status, 0) != child || status != 0 || length == 0) return {};
+    char* rest = nullptr;
+    const long long done = std::strtoll(text, &rest, 10);
+    return {static_cast<double>(done - start) / 1e9, static_cast<double>(std::strtoll(rest, nullptr, 10)) / 1e9};
+}
+
+void BM_FirstMapFromProcessStart(benchmark::State& state, const QString& vectorPath) {
+    QTemporaryDir folder;
+    QFile::link(vectorPath, folder.filePath("world.vec"));
+    std::vector<double> milliseconds;
+    std::vector<double> cpuMilliseconds;
+    for (auto _ : state) {
+        const FirstMap times = TimeFirstMap(folder.path());
+        if (times.seconds < 0) {
+            state.SkipWithError("the window's process failed");
+            return;
+        }
+        state.SetIterationTime(times.seconds);
+        milliseconds.push_back(times.seconds * 1e3);
+        cpuMilliseconds.push_back(times.cpuSeconds * 1e3);
+    }
+    std::sort(milliseconds.begin(), milliseconds.end());
+    std::sort(cpuMilliseconds.begin(), cpuMilliseconds.end());
+    state.counters["median_ms"] = milliseconds[milliseconds.size() / 2];
+    state.counters["min_ms"] = milliseconds.front();
+    state.counters["max_ms"] = milliseconds.back();
+    state.counters["cpu_median_ms"] = cpuMilliseconds[cpuMilliseconds.size() / 2];
+    state.SetLabel(vectorPath.toStdString());
+}
 
 void WaitUntilDrawn(CView* view) {
     while (view->IsDrawing()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
@@ -67,7 +181,20 @@ BENCHMARK(BM_WindowStaysResponsive)->Unit(benchmark::kMillisecond)->Iterations(1
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc > 1 && std::strcmp(argv[1], kFirstMapOption) == 0) return FirstMapMain(argc, argv);
     QApplication app(argc, argv);
+    QStringList vectorPaths = {QStringLiteral(KARTOLA_WORLD_VEC)};
+    if (const char* path = std::getenv("KARTOLA_BENCH_VEC")) vectorPaths << QString::fromLocal8Bit(path);
+    for (const QString& path : vectorPaths) {
+        const QString absolute = QFileInfo(path).absoluteFilePath();
+        const std::string name = "BM_FirstMapFromProcessStart/" + QFileInfo(path).fileName().toStdString();
+        benchmark::RegisterBenchmark(name.c_str(), [absolute](benchmark::State& state) {
+            BM_FirstMapFromProcessStart(state, absolute);
+        })
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(15);
+    }
     Q_INIT_RESOURCE(kartola);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -21,7 +21,15 @@ constexpr int kSystemFontPixels = 16;
 // Lines are clipped to the device grown by this much on every side, so that
 // Qt never sees coordinates far beyond the device.
 constexpr int kGuardMargin = 256;
-constexpr qsizetype kMaxPolylinePoints = 4096;
+// A polyline is handed on in pieces of at most this many points, so that
+// memory stays flat however long a record is. On vector devices each piece
+// ends in a cap of its own, so their pieces are far longer: no record of
+// real data is cut.
+constexpr qsizetype kMaxRasterPolylinePoints = 4096;
+constexpr qsizetype kMaxVectorPolylinePoints = 1 << 20;
+// Vector devices draw a batch when its path reaches this many elements, so
+// that a path never holds much of a large file's points at once.
+constexpr int kBatchElements = 1 << 14;
 
 QColor ToQColor(COLORREF colour) {
     return QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour));
@@ -87,6 +95,11 @@ QtDeviceContext::QtDeviceContext(QPainter& painter, const Facts& facts)
     const int height = device ? device->height() : m_facts.vertRes;
     m_guard = QRect(-kGuardMargin, -kGuardMargin, width + 2 * kGuardMargin,
                     height + 2 * kGuardMargin);
+    const QPaintEngine* engine = m_painter.paintEngine();
+    const QPaintEngine::Type type = engine ? engine->type() : QPaintEngine::Raster;
+    m_batchLines = type != QPaintEngine::Raster;
+    // Qt's SVG writer draws each point as a square in a group of its own.
+    m_pixelRuns = type == QPaintEngine::SVG;
 }
 
 QtDeviceContext::~QtDeviceContext() { FlushPending(); }
@@ -127,7 +140,7 @@ HGDIOBJ QtDeviceContext::CreatePen(int width, COLORREF colour) {
 
 HGDIOBJ QtDeviceContext::SelectObject(HGDIOBJ object) {
     if (auto pen = m_pens.find(object); pen != m_pens.end()) {
-        FlushPending();
+        if (object != m_selectedPen) FlushPending();
         m_painter.setPen(pen->second);
         m_penColour = m_penColours.at(object);
         return std::exchange(m_selectedPen, object);
@@ -182,7 +195,7 @@ void QtDeviceContext::TextOut(int x, int y, const char* text, int length) {
 }
 
 void QtDeviceContext::MoveTo(int x, int y) {
-    FlushPending();
+    EndPolyline();
     m_current = QPoint(x, y);
 }
 
@@ -191,16 +204,13 @@ void QtDeviceContext::LineTo(int x, int y) {
     if (m_guard.contains(m_current) && m_guard.contains(to)) {
         if (m_polyline.isEmpty()) m_polyline.append(m_current);
         m_polyline.append(to);
-        // A record of any length is drawn in pieces: memory stays flat, here and in Qt's stroker.
-        if (m_polyline.size() >= kMaxPolylinePoints) FlushPending();
-    } else {
-        FlushPending();
-        double x0 = m_current.x(), y0 = m_current.y(), x1 = x, y1 = y;
-        if (ClipSegment(m_guard, x0, y0, x1, y1)) {
-            Trace([&](QPoint offset) {
-                m_painter.drawLine(QPointF(x0, y0) + offset, QPointF(x1, y1) + offset);
-            });
+        if (m_polyline.size() >= (m_batchLines ? kMaxVectorPolylinePoints : kMaxRasterPolylinePoints)) {
+            EndPolyline();
         }
+    } else {
+        EndPolyline();
+        double x0 = m_current.x(), y0 = m_current.y(), x1 = x, y1 = y;
+        if (ClipSegment(m_guard, x0, y0, x1, y1)) DrawClippedLine(QPointF(x0, y0), QPointF(x1, y1));
     }
     m_current = to;
 }
@@ -222,7 +232,39 @@ void QtDeviceContext::Trace(DrawOneLine draw) {
     m_painter.setPen(pen);
 }
 
-void QtDeviceContext::FlushPending() {
+void QtDeviceContext::DrawClippedLine(QPointF from, QPointF to) {
+    if (m_batchLines) {
+        m_lines.moveTo(from);
+        m_lines.lineTo(to);
+        if (m_lines.elementCount() >= kBatchElements) FlushPending();
+        return;
+    }
+    Trace([&](QPoint offset) { m_painter.drawLine(from + offset, to + offset); });
+}
+
+// On a raster device the polyline since the last MoveTo is drawn at once.
+// On a vector device it joins the batch, drawn first when there is no room
+// left; a polyline longer than a whole batch is drawn on its own.
+void QtDeviceContext::EndPolyline() {
+    if (!m_batchLines) {
+        FlushPending();
+        return;
+    }
+    if (m_lines.elementCount() + m_polyline.size() > kBatchElements) DrawLineBatch();
+    if (m_polyline.size() > kBatchElements) {
+        DrawPolyline();
+    } else if (m_polyline.size() >= 2) {
+        m_lines.addPolygon(m_polyline);
+    }
+    m_polyline.clear();
+}
+
+void QtDeviceContext::DrawLineBatch() {
+    if (!m_lines.isEmpty()) m_painter.drawPath(m_lines);
+    m_lines.clear();
+}
+
+void QtDeviceContext::DrawPolyline() {
     if (m_polyline.size() >= 2) {
         // Moved in place and back: the polyline is not copied for every line drawn.
         Trace([this](QPoint offset) {
@@ -232,15 +274,48 @@ void QtDeviceContext::FlushPending() {
         });
     }
     m_polyline.clear();
+}
+
+void QtDeviceContext::FlushPending() {
+    if (m_batchLines) EndPolyline();
+    DrawLineBatch();
+    DrawPolyline();
     if (!m_pixels.isEmpty()) DrawPixels(m_pixels, m_painter.pen().color());
     m_pixels.clear();
 }
 
 void QtDeviceContext::DrawPixels(const QPolygon& points, const QColor& colour) {
+    if (m_pixelRuns) {
+        DrawPixelRuns(points, colour);
+        return;
+    }
     const QPen pen = m_painter.pen();
     m_painter.setPen(QPen(colour, 0));
     m_painter.drawPoints(points);
     m_painter.setPen(pen);
+}
+
+// The squares Qt draws for points on a vector device, one device unit wide
+// and centred on the point, merged along rows into strokes of a pen one unit
+// wide: the same area in one path.
+void QtDeviceContext::DrawPixelRuns(QPolygon points, const QColor& colour) {
+    std::sort(points.begin(), points.end(), [](QPoint a, QPoint b) {
+        return a.y() != b.y() ? a.y() < b.y() : a.x() < b.x();
+    });
+    points.erase(std::unique(points.begin(), points.end()), points.end());
+    QPainterPath runs;
+    for (qsizetype first = 0; first < points.size();) {
+        qsizetype end = first + 1;
+        while (end < points.size() && points[end].y() == points[first].y() &&
+               points[end].x() == points[end - 1].x() + 1) {
+            ++end;
+        }
+        const double y = points[first].y();
+        runs.moveTo(points[first].x() - 0.5, y);
+        runs.lineTo(points[end - 1].x() + 0.5, y);
+        first = end;
+    }
+    m_painter.strokePath(runs, QPen(colour, 1, Qt::SolidLine, Qt::FlatCap));
 }
 
 void QtDeviceContext::SetPixel(int x, int y, COLORREF colour) {
@@ -254,6 +329,7 @@ void QtDeviceContext::SetPixel(int x, int y, COLORREF colour) {
     // Pixels in the pen's colour wait with the lines: the two make the same
     // pixels in either order, and a batch costs one pen change.
     if (m_pixels.isEmpty() || m_pixels.constLast() != point) m_pixels.append(point);
+    if (m_batchLines && m_pixels.size() >= kBatchElements) FlushPending();
 }
 
 void QtDeviceContext::Arc(int left, int top, int right, int bottom, int, int, int, int) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QPainterPath>
 #include <QPen>
 #include <QPolygon>
 #include <QRect>
@@ -54,7 +55,12 @@ public:
 private:
     const QFont& CurrentFont() const;
     void FlushPending();
+    void EndPolyline();
+    void DrawLineBatch();
+    void DrawPolyline();
     void DrawPixels(const QPolygon& points, const QColor& colour);
+    void DrawPixelRuns(QPolygon points, const QColor& colour);
+    void DrawClippedLine(QPointF from, QPointF to);
     template <typename DrawOneLine>
     void Trace(DrawOneLine draw);
 
@@ -72,6 +78,12 @@ private:
     QRect m_guard;         // lines are clipped to this before they reach Qt
     QPolygon m_polyline;   // consecutive LineTo calls, drawn as one path
     QPolygon m_pixels;     // SetPixel calls in the pen's colour, drawn with it
+    // On vector devices (SVG, PDF, printers) every line of the selected pen
+    // waits in one path, and on SVG pixels are drawn as runs in one path:
+    // a file holds a few elements per pen instead of one per line or pixel.
+    bool m_batchLines = false;
+    bool m_pixelRuns = false;
+    QPainterPath m_lines;
     COLORREF m_textColour = RGB(0, 0, 0);
     unsigned m_textAlign = TA_LEFT;
     HCURSOR m_cursor = 0;

@@ -5,8 +5,12 @@
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSvgGenerator>
+#include <QSvgRenderer>
 #include <QTemporaryFile>
 #include <QBuffer>
+#include <random>
+#include <vector>
 
 #include "app/PngWriter.h"
 
@@ -174,6 +178,101 @@ TEST(QtDeviceContext, SetPixelAndWholeEllipse) {
     EXPECT_EQ(image.pixel(30, 10), qRgb(255, 0, 0));
 }
 
+// An SVG picture of `draw`, the painter set up as a pass finds it.
+template <typename Draw>
+QByteArray SvgOf(Draw draw) {
+    QBuffer buffer;
+    QSvgGenerator svg;
+    svg.setOutputDevice(&buffer);
+    svg.setSize(QSize(60, 60));
+    svg.setViewBox(QRect(0, 0, 60, 60));
+    QPainter painter(&svg);
+    painter.setBrush(Qt::NoBrush);
+    draw(painter);
+    painter.end();
+    return buffer.data();
+}
+
+// Drawn twice the size, where pixel squares and straight strokes fall on
+// whole pixels: smoothing then blends only the edges of slanted lines.
+QImage Rasterised(const QByteArray& svg) {
+    QImage image = WhiteImage(120, 120);
+    QSvgRenderer renderer(svg);
+    QPainter painter(&image);
+    renderer.render(&painter, QRectF(0, 0, 120, 120));
+    return image;
+}
+
+// Qt's SVG writer gave every pixel a square in a group of its own and
+// every line of a record its own element: a map of a few megabytes. Lines
+// and pixels of one pen now share a path each, and look as they did.
+TEST(QtDeviceContext, SvgKeepsTheLinesAndPixelsOfOnePenInAPathEach) {
+    const QPoint pixels[] = {{5, 5}, {6, 5}, {7, 5}, {5, 6}, {20, 40}, {40, 20}, {41, 20}, {6, 5}};
+    const QPolygon lines[] = {QPolygon({QPoint(10, 10), QPoint(50, 10), QPoint(50, 30)}),
+                              QPolygon({QPoint(10, 50), QPoint(30, 35)}),
+                              QPolygon({QPoint(12, 20), QPoint(30, 20), QPoint(30, 28)})};
+    for (const int width : {0, 2}) {
+        const QByteArray batched = SvgOf([&](QPainter& painter) {
+            QtDeviceContext dc(painter, QtDeviceContext::Facts());
+            dc.SelectObject(dc.CreatePen(width, RGB(0, 0, 255)));
+            for (const QPolygon& line : lines) {
+                dc.MoveTo(line[0].x(), line[0].y());
+                for (qsizetype i = 1; i < line.size(); ++i) dc.LineTo(line[i].x(), line[i].y());
+            }
+            for (const QPoint pixel : pixels) dc.SetPixel(pixel.x(), pixel.y(), RGB(0, 0, 255));
+        });
+        const QByteArray oneByOne = SvgOf([&](QPainter& painter) {
+            painter.setPen(QPen(Qt::blue, width, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+            for (const QPolygon& line : lines) painter.drawPolyline(line);
+            painter.setPen(QPen(Qt::blue, 0));
+            for (const QPoint pixel : pixels) painter.drawPoint(pixel);
+        });
+        EXPECT_EQ(batched.count("<path"), 2) << width;
+        EXPECT_EQ(batched.count("<rect"), 0) << width;
+        EXPECT_EQ(batched.count("<polyline"), 0) << width;
+        EXPECT_LT(batched.size() * 2, oneByOne.size()) << width;
+        EXPECT_EQ(Rasterised(batched), Rasterised(oneByOne)) << width;
+    }
+}
+
+// A batch is drawn when it reaches a bound, so that a large file's points
+// are never all held at once; a polyline longer than the bound is drawn on
+// its own. Lines run along the axes only: at twice the size they cover
+// whole pixels, and overlaps look alike however they are grouped.
+TEST(QtDeviceContext, SvgBatchesOverflowIntoFurtherPathsAndLookTheSame) {
+    std::vector<QPolygon> lines;
+    for (int i = 0; i < 2500; ++i) {  // staircases of nine points
+        QPolygon stairs;
+        for (int k = 0; k < 9; ++k) stairs << QPoint(i % 50 + 5 + (k + 1) / 2, i / 50 % 50 + 5 + k / 2);
+        lines.push_back(stairs);
+    }
+    QPolygon zigzag;  // to and fro across the picture, a row down each time
+    for (int k = 0; k < 20000; ++k) zigzag << QPoint((k + 1) / 2 % 2 != 0 ? 55 : 5, k / 2 % 50 + 5);
+    lines.push_back(zigzag);
+    QPolygon pixels;
+    for (int i = 0; i < 17000; ++i) pixels << QPoint(i % 50 + 5, i * 7 % 50 + 5);
+
+    const QByteArray batched = SvgOf([&](QPainter& painter) {
+        QtDeviceContext dc(painter, QtDeviceContext::Facts());
+        dc.SelectObject(dc.CreatePen(0, RGB(0, 0, 255)));
+        for (const QPolygon& line : lines) {
+            dc.MoveTo(line[0].x(), line[0].y());
+            for (qsizetype i = 1; i < line.size(); ++i) dc.LineTo(line[i].x(), line[i].y());
+        }
+        for (const QPoint pixel : pixels) dc.SetPixel(pixel.x(), pixel.y(), RGB(0, 0, 255));
+    });
+    const QByteArray oneByOne = SvgOf([&](QPainter& painter) {
+        painter.setPen(QPen(Qt::blue, 0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+        for (const QPolygon& line : lines) painter.drawPolyline(line);
+        painter.setPen(QPen(Qt::blue, 0));
+        painter.drawPoints(pixels);
+    });
+    EXPECT_GE(batched.count("<path"), 4);  // two batches of lines, two of pixels
+    EXPECT_LE(batched.count("<path"), 8);
+    EXPECT_EQ(batched.count("<polyline"), 1);  // the zigzag
+    EXPECT_EQ(Rasterised(batched), Rasterised(oneByOne));
+}
+
 TEST(QtDeviceContext, ObjectsInUseCannotBeDeleted) {
     QImage image = WhiteImage(10, 10);
     QPainter painter(&image);
@@ -244,7 +343,14 @@ TEST(PngWriter, WritesWhatItIsGiven) {
     twoColours.setPixel(8, 1, qRgb(0, 0, 0));
     QImage oneRow(5, 1, QImage::Format_RGB32);  // all of it in the lower half
     for (int x = 0; x < 5; ++x) oneRow.setPixel(x, 0, qRgb(x, 255 - x, 9));
-    for (const QImage& image : {few, many, twoColours, oneRow}) {
+    // Incompressible: each half's output outgrows zlib's staging buffer and
+    // the writer's IDAT chunks.
+    QImage noise(600, 600, QImage::Format_RGB32);
+    std::mt19937 random(11);
+    for (int y = 0; y < noise.height(); ++y) {
+        for (int x = 0; x < noise.width(); ++x) noise.setPixel(x, y, static_cast<QRgb>(random()) | 0xff000000u);
+    }
+    for (const QImage& image : {few, many, twoColours, oneRow, noise}) {
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
         ASSERT_TRUE(WritePng(image, buffer));
