@@ -4,6 +4,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "FakeDeviceContext.h"
 #include "device/LoggingDeviceContext.h"
@@ -100,11 +101,6 @@ INSTANTIATE_TEST_SUITE_P(
                      s.m_bContinents = s.m_bLakes = s.m_bBorders = s.m_bDegrees = 0;
                      s.m_bThickLines = 0;
                  }},
-        PassCase{"black_lettering_map_type_7",
-                 [](MapSettings& s, FakeDeviceContext&) {
-                     s.m_bRedLettering = 0;
-                     s.m_nMapType = 7;
-                 }},
         PassCase{"click_stops_records",
                  [](MapSettings&, FakeDeviceContext& d) { d.clickAtPeek = {3}; }},
         PassCase{"metrics_fail_radius_50",
@@ -115,6 +111,29 @@ INSTANTIATE_TEST_SUITE_P(
         PassCase{"no_vector_file", NoChange, kData + "/missing.vec", 1},
         PassCase{"malformed_vector_file", NoChange, kData + "/malformed.vec"}),
     [](const testing::TestParamInfo<PassCase>& row) { return std::string(row.param.name); });
+
+std::vector<std::string> Lines(const std::string& log) {
+    std::vector<std::string> lines;
+    std::istringstream in(log);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// Black lettering changes one line of the great-circle log: the text colour
+// the pass sets before the records. A map type other than 0 and 1 draws the
+// great-circle map, so every other line is that map's.
+TEST(MapPass, BlackLetteringAndMapTypeSevenChangeOnlyTheTextColour) {
+    const PassRun run = RunPass({"", [](MapSettings& s, FakeDeviceContext&) {
+                                     s.m_bRedLettering = 0;
+                                     s.m_nMapType = 7;
+                                 }});
+    std::vector<std::string> expected =
+        Lines(ReadFile(kData + "/golden/great_circle_800x600.log"));
+    ASSERT_GT(expected.size(), 10u);
+    ASSERT_EQ(expected[10], "SetTextColor #ff0000");
+    expected[10] = "SetTextColor #000000";
+    EXPECT_EQ(Lines(run.log), expected);
+}
 
 int CountLines(const std::string& log, const std::string& prefix) {
     int count = 0;
