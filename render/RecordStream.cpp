@@ -109,7 +109,7 @@ void RecordStream::Produce() {
                 going = false;
                 break;
             }
-            going = emit(Item{Kind::RawPoint, 0, 0, {longitude, latitude}});
+            going = emit(Item{Kind::RawPoint, 0, 0, {LonLat{longitude, latitude}}});
         }
     }
     if (going) emit(Item{Kind::End, 0, 0, {}});
