@@ -82,6 +82,9 @@ TEST_P(VectorHeader, FollowsTheIntegerGrammar) {
     }
 }
 
+// The integer grammar of VectorReader.h: decimal, octal and hexadecimal
+// forms, the int32 limits and one past them, the 15-character cut, and the
+// header's illegal examples.
 INSTANTIATE_TEST_SUITE_P(
     Table, VectorHeader,
     testing::Values(HeaderCase{"1 C 010 ", true, {1, 'C', 8}},
@@ -127,6 +130,8 @@ TEST_P(VectorPoint, FollowsTheDecimalGrammar) {
     }
 }
 
+// The decimal grammar of VectorReader.h: its legal and illegal examples,
+// overflow to infinity, and the 27-character limit on either side.
 INSTANTIATE_TEST_SUITE_P(
     Table, VectorPoint,
     testing::Values(PointCase{"-1.5e1", true, -15}, PointCase{"12.", true, 12},
