@@ -220,7 +220,9 @@ TEST(MapPass, PlotRadiusMirroredByAHugeLabelUnitStillDrawsRings) {
     const PassRun run = RunPass({"", [](MapSettings&, FakeDeviceContext& d) {
                                      d.metrics.tmAveCharWidth = 100;
                                  }});
-    EXPECT_EQ(run.frame.m_nPlotRadius, 300 - 3 * 180);
+    // A variable-pitch width of 100 gives a label unit of 180; the band of
+    // three takes the plot radius of 300 through the centre.
+    EXPECT_EQ(run.frame.m_nPlotRadius, -240);
     EXPECT_EQ(CountLines(run.log, "Arc "), 5);
 }
 
