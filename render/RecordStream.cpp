@@ -80,8 +80,9 @@ void RecordStream::Publish(std::unique_ptr<Block> block) {
     for (Item& item : *block) {
         if (item.kind != Kind::RawPoint || mapped >= share) continue;
         int x, y;
-        m_mapper.Map(item.a, item.b, x, y);
-        item = Item{Kind::DevicePoint, 0, 0, static_cast<double>(x), static_cast<double>(y)};
+        m_mapper.Map(item.raw.longitude, item.raw.latitude, x, y);
+        item.kind = Kind::DevicePoint;
+        item.device = DeviceXY{x, y};
         ++mapped;
     }
     {
@@ -112,19 +113,19 @@ void RecordStream::Produce() {
             SkipRecord(count);
             continue;
         }
-        going = emit(Item{Kind::Header, codeLetter, count, 0, 0});
+        going = emit(Item{Kind::Header, codeLetter, count, {}});
         for (std::int32_t i = 0; going && i < count; ++i) {
             double longitude;
             double latitude;
             if (!m_reader.ReadPoint(longitude, latitude)) {
-                emit(Item{Kind::Failure, 0, 0, 0, 0});
+                emit(Item{Kind::Failure, 0, 0, {}});
                 going = false;
                 break;
             }
-            going = emit(Item{Kind::RawPoint, 0, 0, longitude, latitude});
+            going = emit(Item{Kind::RawPoint, 0, 0, {LonLat{longitude, latitude}}});
         }
     }
-    if (going) emit(Item{Kind::End, 0, 0, 0, 0});
+    if (going) emit(Item{Kind::End, 0, 0, {}});
     if (block && !block->empty()) Publish(std::move(block));
 }
 
@@ -155,9 +156,9 @@ const RecordStream::Item& RecordStream::Next() {
 
 void RecordStream::DevicePoint(const Item& item, int& x, int& y) const {
     if (item.kind == Kind::DevicePoint) {
-        x = static_cast<int>(item.a);
-        y = static_cast<int>(item.b);
+        x = item.device.x;
+        y = item.device.y;
     } else {
-        m_mapper.Map(item.a, item.b, x, y);
+        m_mapper.Map(item.raw.longitude, item.raw.latitude, x, y);
     }
 }

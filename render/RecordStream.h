@@ -25,11 +25,22 @@ class CVectorReader;
 class RecordStream {
 public:
     enum class Kind : std::uint8_t { Header, RawPoint, DevicePoint, Failure, End };
+    struct LonLat {
+        double longitude;  // degrees, as read
+        double latitude;
+    };
+    struct DeviceXY {
+        int x;
+        int y;
+    };
     struct Item {
         Kind kind;
         char codeLetter;     // Header
         std::int32_t count;  // Header
-        double a, b;         // RawPoint: longitude, latitude; DevicePoint: x, y
+        union {
+            LonLat raw;       // RawPoint
+            DeviceXY device;  // DevicePoint
+        };
     };
 
     // `shouldStop` is asked on the drawing thread while it waits for the
@@ -68,7 +79,7 @@ private:
 
     std::unique_ptr<Block> m_current;  // drawing thread's block
     std::size_t m_next = 0;
-    Item m_last{Kind::End, 0, 0, 0, 0};
+    Item m_last{Kind::End, 0, 0, {}};
     bool m_finished = false;  // End or Failure was handed out
     std::thread m_worker;
 };

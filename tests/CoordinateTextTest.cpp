@@ -33,6 +33,10 @@ TEST_P(CoordinateText, ConvertsToSignedDegrees) {
 constexpr bool kLat = true;
 constexpr bool kLon = false;
 
+// The grammar's own examples ("45:15.500N", "120:30W", "-33.5") and its
+// sign rules: degrees plus minutes / 60, times the sign of the degrees,
+// times -1 for a last character that is not a digit and not "N" (latitude)
+// or "E" (longitude).
 INSTANTIATE_TEST_SUITE_P(
     WorkedExamples, CoordinateText,
     testing::Values(
@@ -54,12 +58,15 @@ INSTANTIATE_TEST_SUITE_P(
         CoordinateCase{"-0:30", kLat, 0.5}, CoordinateCase{"nanN", kLat, 0},
         CoordinateCase{"inf:-infN", kLat, 0}));
 
+// Minutes over sixty plus degrees, then the signs: other orders of the same
+// sums round differently in the last bit. Recorded values of the default
+// home.
 TEST(CoordinateText, OrderOfOperationsIsMinutesOverSixtyPlusDegreesTimesSign) {
     double latitude;
     double longitude;
     ParseLatLon("51:28.667N", "0:00.089W", latitude, longitude);
-    EXPECT_EQ(latitude, (28.667 / 60 + 51.0) * (1.0 * 1.0));
-    EXPECT_EQ(longitude, (0.089 / 60 + 0.0) * (1.0 * -1.0));
+    EXPECT_EQ(latitude, 0x1.9bd2801179ecap+5);     // 51.477783333333335
+    EXPECT_EQ(longitude, -0x1.84d8d09f788f1p-10);  // -0.0014833333333333332
 }
 
 TEST(CoordinateText, FullLengthTextIsConvertedWhole) {

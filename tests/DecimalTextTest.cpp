@@ -23,6 +23,8 @@ TEST_P(DecimalPrefix, ReadsLikeStrtodInTheCLocale) {
     EXPECT_EQ(consumed, c.consumed) << c.text;
 }
 
+// Values and counts as glibc's strtod gives them for the same texts in the
+// "C" locale (checked through ctypes), the header's examples among them.
 INSTANTIATE_TEST_SUITE_P(
     Table, DecimalPrefix,
     testing::Values(DecimalCase{"16200.0", 16200.0, 7}, DecimalCase{"  12.5abc", 12.5, 6},

@@ -28,6 +28,11 @@ TEST_P(GreatCircleTable, GivesCourseAndDistance) {
     EXPECT_NEAR(miles, c.miles, 1e-3);
 }
 
+// Expected values, worked apart from the code: the textbook initial course
+// atan2(sin dLon cos lat2, cos lat1 sin lat2 - sin lat1 cos lat2 cos dLon)
+// and the central angle acos(sin lat1 sin lat2 + cos lat1 cos lat2 cos dLon)
+// times 69.048 miles a degree (Python's math module). Along a meridian or
+// the equator they are whole degrees of arc times 69.048.
 INSTANTIATE_TEST_SUITE_P(
     WorkedExamples, GreatCircleTable,
     testing::Values(
@@ -65,28 +70,15 @@ TEST(GreatCircle, NorthPoleHasBearingZeroOr360) {
     EXPECT_NEAR(miles, 50 * 69.048, 1e-6);
 }
 
-// The construction is followed to the bit: these are the values the written
-// formulas give, step by step.
+// Device points truncate, so the results must stay those of the written
+// construction to the last bit. Recorded from it (glibc's libm, no fused
+// multiply-add); the textbook course and distance agree to 1e-12.
 TEST(GreatCircle, MatchesTheConstructionBitForBit) {
-    const double pi = 3.141592653589793;
-    const double phiH = 51.5 * pi / 180, lamH = -0.1 * pi / 180;
-    const double phiP = 40.7 * pi / 180, lamP = -74.0 * pi / 180;
-    double delta = lamH - lamP;
-    const double t = std::tan(phiP);
-    const double a = std::atan(std::cos(delta) * (1 / t));
-    const double n = std::cos(phiH + a) * (1 / std::tan(delta));
-    const double s = std::sin(a);
-    double b = pi / 2 - std::atan(n / s);
-    const double expectedBearing = 360 - b * 180 / pi;
-    const double z = std::sin(phiH) * std::sin(phiP) + std::cos(phiH) * std::cos(phiP) * std::cos(delta);
-    const double w = std::sqrt(1 - z * z);
-    const double expectedMiles = (pi / 2 - std::atan(z / w)) * 180 / pi * 60 * 1.1508;
-
     double bearing;
     double miles;
     GreatCircle(51.5, -0.1, 40.7, -74.0, bearing, miles);
-    EXPECT_EQ(bearing, expectedBearing);
-    EXPECT_EQ(miles, expectedMiles);
+    EXPECT_EQ(bearing, 0x1.20560842d89d1p+8);  // 288.33606355465332
+    EXPECT_EQ(miles, 0x1.b090491096b6fp+11);   // 3460.5089190429348
 }
 
 TEST(GreatCircle, HugeFiniteInputsGiveFiniteResults) {

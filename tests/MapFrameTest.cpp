@@ -42,6 +42,11 @@ TEST_P(FrameRadius, DerivesSpanStepsAndMiles) {
     EXPECT_EQ(frame.m_dRingStepKm, c.ringStepKm) << c.radius;
 }
 
+// Each threshold, on it and just short of it. Miles are km / 1.609344 after
+// the 100 km floor (62.137) and the 100000 km cap (62137.119); the half-span
+// is miles / 69.048 degrees, or 180 below 1 km and above 14000 km; the grid
+// step is 10 from 3000 km and at the floor; the ring step 50, 100, 200, 500,
+// 1000 and 2000 km from 500, 1000, 2000, 4000 and 10000 km.
 INSTANTIATE_TEST_SUITE_P(
     Boundaries, FrameRadius,
     testing::Values(RadiusCase{"0", 62.137, 180, 10, 50}, RadiusCase{"0.5", 62.137, 180, 10, 50},
@@ -76,9 +81,12 @@ TEST(MapFrame, ScreenGreatCircleInAn800By600Window) {
     frame.ReserveLabelMargin(7);
     EXPECT_EQ(frame.m_nPlotRadius, 279);
     EXPECT_NEAR(frame.m_dRadiusMiles, 3106.856, 1e-3);
-    EXPECT_NEAR(frame.m_dLabelMargin, 116.92, 1e-2);
-    EXPECT_EQ(frame.m_dLabelMargin, 21 * frame.m_dRadiusMiles / 2 / 279);
+    // Three label units of 7, 21 device units, as miles at the plot radius,
+    // halved; recorded to the bit.
+    EXPECT_EQ(frame.m_dLabelMargin, 0x1.d3b2e112c0c4bp+6);  // 116.92468671132626
 
+    // The centre (300, 300) plus the plot radius 279 along the bearing,
+    // north up; offsets truncate toward zero (279 sin 45 = 197.28).
     struct {
         double bearing;
         int x, y;
@@ -96,6 +104,8 @@ TEST(MapFrame, ScreenPlateInAn800By600Window) {
     EXPECT_EQ(frame.m_nCenterX, 400);
     EXPECT_EQ(frame.m_nCenterY, 200);
     EXPECT_EQ(frame.m_nPlotRadius, 400);
+    // The centre (400, 200); 400 device units to 180 degrees of longitude
+    // and 200 to 90 degrees of latitude, truncated toward zero.
     struct {
         double lon, lat;
         int x, y;

@@ -105,11 +105,6 @@ INSTANTIATE_TEST_SUITE_P(
                      s.m_bContinents = s.m_bLakes = s.m_bBorders = s.m_bDegrees = 0;
                      s.m_bThickLines = 0;
                  }},
-        PassCase{"black_lettering_map_type_7",
-                 [](MapSettings& s, FakeDeviceContext&) {
-                     s.m_bRedLettering = 0;
-                     s.m_nMapType = 7;
-                 }},
         PassCase{"click_stops_records",
                  [](MapSettings&, FakeDeviceContext& d) { d.clickAtPeek = {3}; }},
         PassCase{"metrics_fail_radius_50",
@@ -123,6 +118,29 @@ INSTANTIATE_TEST_SUITE_P(
         // Greenwich to Munich (920 km, inside the 5000 km map) both ways.
         PassCase{"great_circle_800x600_path", NoChange, kSmallVec, 0, {{48.14666, 11.60833}}}),
     [](const testing::TestParamInfo<PassCase>& row) { return std::string(row.param.name); });
+
+std::vector<std::string> Lines(const std::string& log) {
+    std::vector<std::string> lines;
+    std::istringstream in(log);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// Black lettering changes one line of the great-circle log: the text colour
+// the pass sets before the records. A map type other than 0 and 1 draws the
+// great-circle map, so every other line is that map's.
+TEST(MapPass, BlackLetteringAndMapTypeSevenChangeOnlyTheTextColour) {
+    const PassRun run = RunPass({"", [](MapSettings& s, FakeDeviceContext&) {
+                                     s.m_bRedLettering = 0;
+                                     s.m_nMapType = 7;
+                                 }});
+    std::vector<std::string> expected =
+        Lines(ReadFile(kData + "/golden/great_circle_800x600.log"));
+    ASSERT_GT(expected.size(), 10u);
+    ASSERT_EQ(expected[10], "SetTextColor #ff0000");
+    expected[10] = "SetTextColor #000000";
+    EXPECT_EQ(Lines(run.log), expected);
+}
 
 int CountLines(const std::string& log, const std::string& prefix) {
     int count = 0;
@@ -235,7 +253,9 @@ TEST(MapPass, PlotRadiusMirroredByAHugeLabelUnitStillDrawsRings) {
     const PassRun run = RunPass({"", [](MapSettings&, FakeDeviceContext& d) {
                                      d.metrics.tmAveCharWidth = 100;
                                  }});
-    EXPECT_EQ(run.frame.m_nPlotRadius, 300 - 3 * 180);
+    // A variable-pitch width of 100 gives a label unit of 180; the band of
+    // three takes the plot radius of 300 through the centre.
+    EXPECT_EQ(run.frame.m_nPlotRadius, -240);
     EXPECT_EQ(CountLines(run.log, "Arc "), 5);
 }
 

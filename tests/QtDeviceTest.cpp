@@ -1,52 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <QFontInfo>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QBuffer>
 #include <QPdfWriter>
 #include <QSvgGenerator>
 #include <QSvgRenderer>
-#include <QTemporaryFile>
-#include <QBuffer>
-#include <random>
 #include <vector>
 
-#include "app/PngWriter.h"
-
+#include "QtImages.h"
 #include "device/QtDeviceContext.h"
-#include "geo/MapFrame.h"
-#include "render/MapPass.h"
-#include "settings/MapSettings.h"
 
 namespace {
-
-QtDeviceContext::Facts ImageFacts(const QImage& image) {
-    QtDeviceContext::Facts facts;
-    facts.horzRes = image.width();
-    facts.vertRes = image.height();
-    facts.client = CRect{0, 0, image.width(), image.height()};
-    return facts;
-}
-
-QImage WhiteImage(int width, int height) {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    return image;
-}
-
-bool IsDark(QRgb pixel) { return qGray(pixel) < 128; }
-
-// The bounding box of everything not white.
-QRect InkBox(const QImage& image) {
-    QRect box;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (image.pixel(x, y) != qRgb(255, 255, 255)) box |= QRect(x, y, 1, 1);
-        }
-    }
-    return box;
-}
 
 TEST(QtDeviceContext, ArialIsAMetricCompatibleFaceOfTheRuledHeight) {
     QImage image = WhiteImage(200, 100);
@@ -284,87 +250,4 @@ TEST(QtDeviceContext, ObjectsInUseCannotBeDeleted) {
     EXPECT_TRUE(dc.DeleteObject(pen));
 }
 
-// The shipped world data drawn into an image is a real map: coastlines make
-// thousands of dark pixels, spread over the map's square.
-TEST(ShippedWorldData, DrawsARealMap) {
-    QImage image = WhiteImage(800, 800);
-    int result;
-    {
-        QPainter painter(&image);
-        QtDeviceContext dc(painter, ImageFacts(image));
-        MapSettings settings;
-        settings.m_bDegrees = 0;
-        MapFrame frame;
-        result = DrawMap(dc, settings, frame, KARTOLA_WORLD_VEC);
-    }
-    ASSERT_EQ(result, 0);
-    int dark = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) dark += IsDark(image.pixel(x, y));
-    }
-    EXPECT_GT(dark, 20000);
-    EXPECT_LT(dark, 800 * 800 / 3);
-    const QRect ink = InkBox(image);
-    EXPECT_GT(ink.width(), 600);
-    EXPECT_GT(ink.height(), 600);
-}
-
-TEST(ShippedWorldData, PrintsOnAPdfPage) {
-    QTemporaryFile file;
-    ASSERT_TRUE(file.open());
-    QPdfWriter pdf(&file);
-    pdf.setResolution(300);
-    QPainter painter(&pdf);
-    QtDeviceContext::Facts facts;
-    facts.printing = true;
-    facts.horzRes = pdf.width();
-    facts.vertRes = pdf.height();
-    QtDeviceContext dc(painter, facts);
-    MapSettings settings;
-    MapFrame frame;
-    EXPECT_EQ(DrawMap(dc, settings, frame, KARTOLA_WORLD_VEC), 0);
-    EXPECT_EQ(frame.m_nPrintOffset, static_cast<int>(pdf.height() * 0.04));
-}
-
-// The PNG writer's files read back to the very pixels written, with a
-// palette and in true colour, whatever the number of rows.
-TEST(PngWriter, WritesWhatItIsGiven) {
-    QImage few = WhiteImage(37, 23);
-    few.setPixel(3, 4, qRgb(255, 0, 0));
-    few.setPixel(36, 22, qRgb(0, 0, 255));
-    QImage many(300, 2, QImage::Format_RGB32);
-    for (int x = 0; x < 300; ++x) {
-        many.setPixel(x, 0, qRgb(x % 256, x / 256, 7));
-        many.setPixel(x, 1, qRgb(1, 2, x % 256));
-    }
-    QImage twoColours = WhiteImage(13, 3);
-    twoColours.setPixel(0, 0, qRgb(0, 0, 0));
-    twoColours.setPixel(12, 2, qRgb(0, 0, 0));
-    twoColours.setPixel(8, 1, qRgb(0, 0, 0));
-    QImage oneRow(5, 1, QImage::Format_RGB32);  // all of it in the lower half
-    for (int x = 0; x < 5; ++x) oneRow.setPixel(x, 0, qRgb(x, 255 - x, 9));
-    // Incompressible: each half's output outgrows zlib's staging buffer and
-    // the writer's IDAT chunks.
-    QImage noise(600, 600, QImage::Format_RGB32);
-    std::mt19937 random(11);
-    for (int y = 0; y < noise.height(); ++y) {
-        for (int x = 0; x < noise.width(); ++x) noise.setPixel(x, y, static_cast<QRgb>(random()) | 0xff000000u);
-    }
-    for (const QImage& image : {few, many, twoColours, oneRow, noise}) {
-        QBuffer buffer;
-        buffer.open(QIODevice::WriteOnly);
-        ASSERT_TRUE(WritePng(image, buffer));
-        QImage read;
-        ASSERT_TRUE(read.loadFromData(buffer.data(), "PNG"));
-        EXPECT_EQ(read.convertToFormat(QImage::Format_RGB32), image);
-    }
-}
-
 }  // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "vector/VectorReader.h"
@@ -31,7 +33,7 @@ struct ReadResult {
     bool ended = false;  // the loop ended on a failed ReadPoint
 };
 
-ReadResult ReadAll(const std::string& text) {
+ReadResult ReadAll(std::string_view text) {
     CVectorReader reader;
     reader.OpenMemory(text.data(), text.size());
     ReadResult result;
@@ -81,6 +83,9 @@ TEST_P(VectorHeader, FollowsTheIntegerGrammar) {
     }
 }
 
+// The integer grammar of VectorReader.h: decimal, octal and hexadecimal
+// forms, the int32 limits and one past them, the 15-character cut, and the
+// header's illegal examples.
 INSTANTIATE_TEST_SUITE_P(
     Table, VectorHeader,
     testing::Values(HeaderCase{"1 C 010 ", true, {1, 'C', 8}},
@@ -126,6 +131,8 @@ TEST_P(VectorPoint, FollowsTheDecimalGrammar) {
     }
 }
 
+// The decimal grammar of VectorReader.h: its legal and illegal examples,
+// overflow to infinity, and the 27-character limit on either side.
 INSTANTIATE_TEST_SUITE_P(
     Table, VectorPoint,
     testing::Values(PointCase{"-1.5e1", true, -15}, PointCase{"12.", true, 12},
@@ -193,15 +200,17 @@ TEST(VectorReader, EndOfDataByteEndsTheFile) {
 }
 
 // A reader may never look past the end of its data: every prefix of a file
-// reads as a prefix of the records, ending cleanly.
+// reads as a prefix of the records, ending cleanly. Each prefix is a heap
+// block of exactly its length, with no terminating zero and no spare
+// capacity, so that AddressSanitizer reports a read of one byte more.
 TEST(VectorReader, EveryPrefixReadsAPrefixOfTheRecords) {
     const std::string text = "12C3 -1.5e1 12. .5 1 +7 -0\r\n2 L 0x2 1e2 2E-1 3 4\n";
     const ReadResult whole = ReadAll(text);
     ASSERT_EQ(whole.points.size(), 5u);
     for (std::size_t n = 0; n <= text.size(); ++n) {
-        std::vector<char> exact(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(n));
-        const std::string prefix(exact.begin(), exact.end());
-        const ReadResult part = ReadAll(prefix);
+        const std::unique_ptr<char[]> exact(new char[n]);
+        text.copy(exact.get(), n);
+        const ReadResult part = ReadAll(std::string_view(exact.get(), n));
         ASSERT_LE(part.points.size(), whole.points.size()) << n;
         for (std::size_t i = 0; i < part.points.size(); ++i) {
             // A number cut short reads as a shorter number only as the very last token.

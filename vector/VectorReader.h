@@ -23,6 +23,10 @@
 // ends exactly at the end of the data fails its header; a latitude that does
 // so is still read. The file is read in large blocks: memory does not grow
 // with the file, and no read allocates.
+//
+// The reader sits on cache lines of its own: the drawing pass reads it on a
+// worker thread, which moves its position for every point, while the
+// drawing thread reads its neighbours on the stack (see PointMapper).
 class alignas(64) CVectorReader {
 public:
     CVectorReader();

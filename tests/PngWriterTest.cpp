@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
+#include <random>
+
+#include "QtImages.h"
+#include "app/PngWriter.h"
+
+namespace {
+
+// The PNG writer's files read back to the very pixels written, with a
+// palette and in true colour, whatever the number of rows.
+TEST(PngWriter, WritesWhatItIsGiven) {
+    QImage few = WhiteImage(37, 23);
+    few.setPixel(3, 4, qRgb(255, 0, 0));
+    few.setPixel(36, 22, qRgb(0, 0, 255));
+    QImage many(300, 2, QImage::Format_RGB32);
+    for (int x = 0; x < 300; ++x) {
+        many.setPixel(x, 0, qRgb(x % 256, x / 256, 7));
+        many.setPixel(x, 1, qRgb(1, 2, x % 256));
+    }
+    QImage twoColours = WhiteImage(13, 3);
+    twoColours.setPixel(0, 0, qRgb(0, 0, 0));
+    twoColours.setPixel(12, 2, qRgb(0, 0, 0));
+    twoColours.setPixel(8, 1, qRgb(0, 0, 0));
+    QImage oneRow(5, 1, QImage::Format_RGB32);  // all of it in the lower half
+    for (int x = 0; x < 5; ++x) oneRow.setPixel(x, 0, qRgb(x, 255 - x, 9));
+    // Incompressible: each half's output outgrows zlib's staging buffer and
+    // the writer's IDAT chunks.
+    QImage noise(600, 600, QImage::Format_RGB32);
+    std::mt19937 random(11);
+    for (int y = 0; y < noise.height(); ++y) {
+        for (int x = 0; x < noise.width(); ++x) noise.setPixel(x, y, static_cast<QRgb>(random()) | 0xff000000u);
+    }
+    for (const QImage& image : {few, many, twoColours, oneRow, noise}) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(WritePng(image, buffer));
+        QImage read;
+        ASSERT_TRUE(read.loadFromData(buffer.data(), "PNG"));
+        EXPECT_EQ(read.convertToFormat(QImage::Format_RGB32), image);
+    }
+}
+
+}  // namespace
