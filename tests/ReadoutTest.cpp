@@ -13,13 +13,13 @@
 #include <cmath>
 #include <functional>
 
+#include "DialogWaits.h"
 #include "app/KartolaApp.h"
 #include "app/KartolaView.h"
 #include "app/LocationDlg.h"
 #include "app/MainFrame.h"
 #include "app/MapReadout.h"
 #include "app/Resource.h"
-#include "DialogWaits.h"
 #include "framework/FrameWnd.h"
 #include "geo/HomePath.h"
 #include "geo/Maidenhead.h"
@@ -55,7 +55,6 @@ void OnNextMenu(std::function<void(QMenu*)> handle, int triesLeft = 200) {
         if (menu->isVisible()) menu->close();
     });
 }
-
 
 QLineEdit* Edit(CDialog* dialog, int id) {
     return qobject_cast<QLineEdit*>(dialog->GetDlgItem(id));
@@ -102,6 +101,7 @@ private slots:
     void readoutHidesOffTheWorldAndWhenThePointerLeaves();
     void readoutLiesOverThePictureAndStartsNoPass();
     void readoutKeepsTheScreenFrameAfterAPrintedPage();
+    void readoutReadsThePictureUntilTheNewSettingsAreDrawn();
     void contextMenuOffersItsFourCommands();
     void pathToHereAndClearPath();
     void centreMapHereMakesThePointHomeWithoutSaving();
@@ -296,6 +296,34 @@ void ReadoutTest::readoutKeepsTheScreenFrameAfterAPrintedPage() {
     MoveTo(centre);
     QVERIFY2(ReadoutText().startsWith(QStringLiteral("0:00.000N 0:00.000E JJ00aa\n")),
              qPrintable(ReadoutText()));
+}
+
+// New settings are not on the screen until their pass ends: until then the
+// readout reads the map that is.
+void ReadoutTest::readoutReadsThePictureUntilTheNewSettingsAreDrawn() {
+    Show(MAPTYPE_GREATCIRCLE, "51:28.667N", "0:00.000E", "5000");
+    const MapFrame& frame = View()->ShownMap()->frame;
+    const QPoint centre(frame.m_nCenterX, frame.m_nCenterY);
+    // A world that takes a while to draw keeps the new pass running.
+    QByteArray world;
+    for (int record = 0; record < 2000; ++record) {
+        world += QByteArray::number(record) + " C 100\n";
+        for (int i = 0; i < 100; ++i) world += QByteArray::number(i % 90) + " 10\n";
+    }
+    WriteFile(QStringLiteral("world.vec"), world);
+    View()->Settings().m_nMapType = MAPTYPE_MERCATOR;
+    View()->Invalidate(true);
+    QTest::mouseMove(View(), centre + QPoint(1, 1));
+    QTest::mouseMove(View(), centre);
+    QVERIFY(View()->IsDrawing());
+    QVERIFY2(ReadoutText().startsWith(QStringLiteral("51:28.667N 0:00.000E ")),
+             qPrintable(ReadoutText()));
+
+    // Once drawn, the same point is on the plate, near latitude 0.
+    WaitForPicture();
+    QTest::mouseMove(View(), centre + QPoint(1, 1));
+    QTest::mouseMove(View(), centre);
+    QVERIFY2(!ReadoutText().startsWith(QStringLiteral("51:28.667N")), qPrintable(ReadoutText()));
 }
 
 void ReadoutTest::contextMenuOffersItsFourCommands() {
