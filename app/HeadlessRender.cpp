@@ -25,7 +25,6 @@
 #include "files/FileAccess.h"
 #include "files/OutputFile.h"
 #include "geo/MapFrame.h"
-#include "render/MapPass.h"
 #include "render/PathOverlay.h"
 #include "settings/MapSettings.h"
 
@@ -82,9 +81,7 @@ struct Pass {
 
     bool DrawOn(CDC& dc) const {
         MapFrame frame;
-        if (DrawMap(dc, settings, frame, vectorPath) != 0) return false;
-        DrawPaths(dc, settings, frame, paths);
-        return true;
+        return DrawMapWithPaths(dc, settings, frame, vectorPath, paths) == 0;
     }
 };
 

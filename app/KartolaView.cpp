@@ -1,15 +1,27 @@
 #include "app/KartolaView.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
 
 #include "app/DataFiles.h"
 #include "app/LocationDlg.h"
+#include "app/MapReadout.h"
 #include "app/Resource.h"
 #include "framework/WinApp.h"
-#include "render/MapPass.h"
+#include "render/PathOverlay.h"
+#include "settings/CoordinateText.h"
 
-CKartolaView::CKartolaView() { m_settings.Load(); }
+CKartolaView::CKartolaView() : m_readout(new MapReadout(this)) {
+    m_settings.Load();
+    setMouseTracking(true);
+    // The Menu key reaches the view's context menu.
+    setFocusPolicy(Qt::StrongFocus);
+}
 
 bool CKartolaView::PreCreateWindow(CREATESTRUCT& cs) {
     cs.lpszName = QStringLiteral("testing");
@@ -25,17 +37,49 @@ std::string VectorFilePath() { return FindDataFilePath("world.vec"); }
 
 }  // namespace
 
-int CKartolaView::DrawMap(CDC* pDC) { return ::DrawMap(*pDC, m_settings, m_frame, VectorFilePath()); }
+int CKartolaView::DrawMap(CDC* pDC) {
+    return DrawMapWithPaths(*pDC, m_settings, m_frame, VectorFilePath(), m_pathTargets);
+}
 
 std::function<void(CDC*)> CKartolaView::PrepareScreenPass() {
     const std::string vectorPath = VectorFilePath();
     QPointer<CKartolaView> view(this);
-    return [settings = m_settings, vectorPath, view](CDC* dc) {
+    return [settings = m_settings, targets = m_pathTargets, vectorPath, view](CDC* dc) {
         MapFrame frame;
-        ::DrawMap(*dc, settings, frame, vectorPath);
+        const bool drawn = DrawMapWithPaths(*dc, settings, frame, vectorPath, targets) == 0;
+        // Queued ahead of the picture, so it is here when the picture is.
         QMetaObject::invokeMethod(
-            qApp, [view, frame] { if (view) view->m_frame = frame; }, Qt::QueuedConnection);
+            qApp,
+            [view, frame, drawn, mapType = settings.m_nMapType] {
+                if (!view) return;
+                view->m_frame = frame;
+                view->m_passMap.reset();
+                if (drawn) view->m_passMap = DrawnMap{frame, mapType, {}};
+            },
+            Qt::QueuedConnection);
     };
+}
+
+void CKartolaView::OnPictureShown() {
+    m_shownMap.reset();
+    if (m_passMap && !Picture().isNull()) {
+        m_shownMap = m_passMap;
+        m_shownMap->pictureSize = Picture().size();
+    }
+    m_passMap.reset();
+    if (m_pointer) m_readout->Follow(m_shownMap, *m_pointer);
+}
+
+void CKartolaView::mouseMoveEvent(QMouseEvent* event) {
+    m_pointer = event->position().toPoint();
+    m_readout->Follow(m_shownMap, *m_pointer);
+    CView::mouseMoveEvent(event);
+}
+
+void CKartolaView::leaveEvent(QEvent* event) {
+    m_pointer.reset();
+    m_readout->hide();
+    CView::leaveEvent(event);
 }
 
 bool CKartolaView::OnPreparePrinting(CPrintInfo* pInfo) { return DoPreparePrinting(pInfo); }
@@ -94,3 +138,60 @@ void CKartolaView::OnLocation() {
 }
 
 void CKartolaView::OnRedraw() { Invalidate(true); }
+
+void CKartolaView::PathToHere(QPoint point) {
+    const auto target = m_shownMap ? m_shownMap->PositionAt(point) : std::nullopt;
+    if (!target) return;
+    m_pathTargets.push_back(*target);
+    Invalidate(true);
+}
+
+void CKartolaView::ClearPath() {
+    if (m_pathTargets.empty()) return;
+    m_pathTargets.clear();
+    Invalidate(true);
+}
+
+void CKartolaView::CentreMapHere(QPoint point) {
+    const auto home = m_shownMap ? m_shownMap->PositionAt(point) : std::nullopt;
+    if (!home) return;
+    MapSettings::SetText(m_settings.m_szLatitude, FormatLatitude(home->latDeg));
+    MapSettings::SetText(m_settings.m_szLongitude, FormatLongitude(home->lonDeg));
+    Invalidate(true);
+}
+
+void CKartolaView::CopyPosition(QPoint point) {
+    const auto text = m_shownMap ? m_shownMap->ReadoutAt(point) : std::nullopt;
+    if (text) QGuiApplication::clipboard()->setText(QString::fromStdString(*text));
+}
+
+void CKartolaView::ShowMapMenu(QPoint point, QPoint globalPoint) {
+    const bool onWorld = m_shownMap && m_shownMap->PositionAt(point).has_value();
+    QMenu menu(this);
+    menu.addAction(QStringLiteral("Path to here"), this, [this, point] { PathToHere(point); })
+        ->setEnabled(onWorld);
+    menu.addAction(QStringLiteral("Clear path"), this, &CKartolaView::ClearPath)
+        ->setEnabled(!m_pathTargets.empty());
+    menu.addAction(QStringLiteral("Centre map here"), this, [this, point] { CentreMapHere(point); })
+        ->setEnabled(onWorld);
+    // No readout while the settings put home off the earth.
+    menu.addAction(QStringLiteral("Copy position"), this, [this, point] { CopyPosition(point); })
+        ->setEnabled(onWorld && m_shownMap->ReadoutAt(point).has_value());
+    menu.exec(globalPoint);
+}
+
+QPoint CKartolaView::KeyboardMenuPoint() const { return m_pointer.value_or(rect().center()); }
+
+void CKartolaView::contextMenuEvent(QContextMenuEvent* event) {
+    const QPoint point =
+        event->reason() == QContextMenuEvent::Mouse ? event->pos() : KeyboardMenuPoint();
+    ShowMapMenu(point, mapToGlobal(point));
+}
+
+void CKartolaView::keyPressEvent(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Menu) {
+        CView::keyPressEvent(event);
+        return;
+    }
+    ShowMapMenu(KeyboardMenuPoint(), mapToGlobal(KeyboardMenuPoint()));
+}

@@ -1,10 +1,57 @@
 #include "app/LocationDlg.h"
 
+#include <QLineEdit>
+
 #include "app/Resource.h"
 #include "device/TextDecoding.h"
+#include "geo/Maidenhead.h"
+#include "settings/CoordinateText.h"
 #include "settings/MapSettings.h"
+#include "settings/PlaceText.h"
 
-CLocationDlg::CLocationDlg(QWidget* parent) : CDialog(IDD_LOCATION, parent) {}
+namespace {
+
+QLineEdit* EditOf(const CDialog& dialog, int id) {
+    return qobject_cast<QLineEdit*>(dialog.GetDlgItem(id));
+}
+
+// The longest locator there is: five pairs.
+constexpr int kLocatorMaxChars = 10;
+
+}  // namespace
+
+CLocationDlg::CLocationDlg(QWidget* parent) : CDialog(IDD_LOCATION, parent) {
+    QLineEdit* locator = EditOf(*this, IDC_LOCATOR);
+    locator->setMaxLength(kLocatorMaxChars);
+    connect(locator, &QLineEdit::textEdited, this, &CLocationDlg::OnLocatorEdited);
+    for (const int id : {IDC_LATITUDE, IDC_LONGITUDE}) {
+        connect(EditOf(*this, id), &QLineEdit::textChanged, this,
+                &CLocationDlg::OnCoordinatesChanged);
+    }
+}
+
+void CLocationDlg::OnLocatorEdited(const QString& text) {
+    std::string error;
+    const auto centre = LocatorCentre(text.toStdString(), error);
+    if (!centre) return;  // half typed, or not a locator: the boxes stay
+    m_fillingCoordinates = true;
+    EditOf(*this, IDC_LATITUDE)->setText(QString::fromStdString(FormatLatitude(centre->latDeg)));
+    EditOf(*this, IDC_LONGITUDE)->setText(QString::fromStdString(FormatLongitude(centre->lonDeg)));
+    m_fillingCoordinates = false;
+}
+
+// Only a latitude and a longitude written in full have a locator: the
+// settings would read some number from any text, but "51:2" with no
+// longitude yet is not a place to show.
+void CLocationDlg::OnCoordinatesChanged() {
+    if (m_fillingCoordinates) return;  // the locator typed stays as typed
+    const QString place = EditOf(*this, IDC_LATITUDE)->text() + QLatin1Char(',') +
+                          EditOf(*this, IDC_LONGITUDE)->text();
+    std::string error;
+    const auto position = ParsePlace(place.toStdString(), error);
+    EditOf(*this, IDC_LOCATOR)
+        ->setText(position ? QString::fromStdString(LocatorOf(*position)) : QString());
+}
 
 void CLocationDlg::LoadText(const char* stored, QString& shown, std::string& original) {
     original = stored;

@@ -6,7 +6,10 @@
 #include "framework/Dialog.h"
 
 // The Location dialog: every field of the settings, and "Save". Texts are
-// taken as typed; the drawing pass interprets them.
+// taken as typed; the drawing pass interprets them. Below them, the
+// Locator box shows the Maidenhead locator of the latitude and longitude
+// typed, and a locator typed into it fills them in with the centre of its
+// square. The locator is no setting: it is neither exchanged nor saved.
 class CLocationDlg : public CDialog {
     Q_OBJECT
 public:
@@ -39,4 +42,10 @@ public:
     static std::string StoredText(const QString& shown, const std::string& original);
 
     void DoDataExchange(CDataExchange* pDX) override;
+
+private:
+    void OnLocatorEdited(const QString& text);
+    void OnCoordinatesChanged();
+
+    bool m_fillingCoordinates = false;  // from the Locator box
 };

@@ -24,6 +24,7 @@ constexpr int IDC_DEGREES = 1014;
 constexpr int IDC_AZIMUTH = 1017;
 constexpr int IDC_MERCATOR = 1018;
 constexpr int IDC_THICKLINES = 1019;
+constexpr int IDC_LOCATOR = 1020;
 
 struct ResourceSet;
 

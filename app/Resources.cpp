@@ -41,7 +41,8 @@ std::vector<Accelerator> MainAccelerators() {
 }
 
 DialogTemplate LocationDialog() {
-    return {IDD_LOCATION, "Location", 209, 234, "MS Sans Serif", 8, true,
+    // The locator row is below the rest: they keep their places.
+    return {IDD_LOCATION, "Location", 209, 254, "MS Sans Serif", 8, true,
             {
                 {K::Edit, IDC_LOCATION, "", 55, 26, 147, 12},
                 {K::Edit, IDC_LATITUDE, "", 55, 46, 55, 12},
@@ -68,6 +69,9 @@ DialogTemplate LocationDialog() {
                 {K::DefPushButton, IDOK, "OK", 149, 199, 50, 14},
                 {K::PushButton, IDCANCEL, "Cancel", 149, 215, 50, 14},
                 {K::Static, -1, "F1 = HELP", 157, 182, 41, 13},
+                {K::Static, -1, "Locator", 9, 238, 40, 8},
+                {K::Edit, IDC_LOCATOR, "", 55, 236, 55, 12},
+                {K::Static, -1, "Maidenhead", 113, 238, 50, 8},
             }};
 }
 

@@ -282,6 +282,7 @@ void CView::OnScreenPassDone(const QImage& picture, int generation) {
     m_failedSize = QSize();
     m_picture = picture;
     m_pictureGeneration = generation;
+    OnPictureShown();
     update();
 }
 

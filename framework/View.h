@@ -82,6 +82,9 @@ protected:
     // The picture a screen pass draws into, made on the drawing thread; null
     // when there is no memory for it.
     virtual QImage NewPicture(QSize size) const;
+    // A screen pass has ended and Picture() is what it drew (null when
+    // there was no memory for it).
+    virtual void OnPictureShown() {}
     void mousePressEvent(QMouseEvent* event) override;
 
 private:

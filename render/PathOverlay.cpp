@@ -7,6 +7,7 @@
 #include "geo/HomePath.h"
 #include "geo/PathText.h"
 #include "device/SegmentClip.h"
+#include "render/MapPass.h"
 #include "render/PassTools.h"
 #include "render/PointMapper.h"
 #include "settings/MapRequestFromSettings.h"
@@ -199,4 +200,11 @@ void DrawPaths(CDC& dc, const MapSettings& settings, const MapFrame& frame,
     dc.SelectObject(previousPen);
     dc.DeleteObject(pen);
     dc.DeleteObject(font);
+}
+
+int DrawMapWithPaths(CDC& dc, const MapSettings& settings, MapFrame& frame,
+                     const std::string& vectorPath, const std::vector<LatLon>& targets) {
+    const int result = DrawMap(dc, settings, frame, vectorPath);
+    if (result == 0) DrawPaths(dc, settings, frame, targets);
+    return result;
 }

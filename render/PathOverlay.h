@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "geo/LatLon.h"
@@ -21,3 +22,8 @@ struct MapFrame;
 // pen and font and leaves neither selected nor alive.
 void DrawPaths(CDC& dc, const MapSettings& settings, const MapFrame& frame,
                const std::vector<LatLon>& targets);
+
+// A pass with paths: the map (DrawMap), then the paths over it when there
+// was a map to draw them on. Returns what DrawMap returns.
+int DrawMapWithPaths(CDC& dc, const MapSettings& settings, MapFrame& frame,
+                     const std::string& vectorPath, const std::vector<LatLon>& targets);

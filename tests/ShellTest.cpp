@@ -36,6 +36,7 @@
 #include "app/LocationDlg.h"
 #include "app/MainFrame.h"
 #include "app/Resource.h"
+#include "DialogWaits.h"
 #include "framework/Document.h"
 #include "framework/FrameWnd.h"
 
@@ -53,28 +54,6 @@ public:
 private:
     QList<QPair<unsigned, unsigned long>>* m_calls;
 };
-
-CDialog* OpenDialog() {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        auto* dialog = qobject_cast<CDialog*>(widget);
-        if (dialog != nullptr && dialog->isVisible()) return dialog;
-    }
-    return nullptr;
-}
-
-// Runs `handle` on the next dialog that opens, then closes it if it is
-// still open. Waits for it up to a few seconds.
-void OnNextDialog(std::function<void(CDialog*)> handle, int triesLeft = 200) {
-    QTimer::singleShot(10, [handle, triesLeft] {
-        CDialog* dialog = OpenDialog();
-        if (dialog == nullptr) {
-            if (triesLeft > 0) OnNextDialog(handle, triesLeft - 1);
-            return;
-        }
-        handle(dialog);
-        if (dialog->isVisible()) dialog->reject();
-    });
-}
 
 void WriteFile(const QString& path, const QByteArray& contents) {
     QFile file(path);

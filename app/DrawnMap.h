@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QPoint>
+#include <QSize>
+#include <optional>
+#include <string>
+
+#include "geo/LatLon.h"
+#include "geo/MapFrame.h"
+
+// What a finished screen pass drew, kept with the picture it drew: the
+// frame and map type that turn a point of that picture back into a
+// position. The settings may have moved on since (a new pass is due); the
+// picture on the screen has not, and neither has this.
+struct DrawnMap {
+    MapFrame frame;
+    int mapType = 0;
+    QSize pictureSize;
+
+    // The position a point of the picture shows; none beyond the picture or
+    // off the drawn world.
+    std::optional<LatLon> PositionAt(QPoint point) const;
+    // The readout of that position seen from the frame's home (see
+    // ReadoutAt); none where PositionAt gives none.
+    std::optional<std::string> ReadoutAt(QPoint point) const;
+
+private:
+    bool OnPicture(QPoint point) const;
+};
