@@ -6,10 +6,10 @@
 #include "app/DataFiles.h"
 #include "app/LocationDlg.h"
 #include "app/Resource.h"
-#include "framework/WinApp.h"
+#include "framework/AppServices.h"
 #include "render/MapPass.h"
 
-CKartolaView::CKartolaView() { m_settings.Load(); }
+CKartolaView::CKartolaView(CAppServices& app) : CView(app) { m_settings.Load(); }
 
 bool CKartolaView::PreCreateWindow(CREATESTRUCT& cs) {
     cs.lpszName = QStringLiteral("testing");
@@ -56,7 +56,7 @@ bool CKartolaView::OnCmdMsg(UINT command, bool run, bool& enabled) {
 }
 
 void CKartolaView::OnLocation() {
-    CLocationDlg dlg(nullptr);
+    CLocationDlg dlg(App(), nullptr);
     CLocationDlg::LoadText(m_settings.m_szLocation, dlg.m_strLocation, dlg.m_originalLocation);
     CLocationDlg::LoadText(m_settings.m_szLatitude, dlg.m_strLatitude, dlg.m_originalLatitude);
     CLocationDlg::LoadText(m_settings.m_szLongitude, dlg.m_strLongitude, dlg.m_originalLongitude);
@@ -88,7 +88,7 @@ void CKartolaView::OnLocation() {
     m_settings.m_bRedLettering = dlg.m_bRedLettering;
     std::string why;
     if (dlg.m_bSave && !m_settings.Save("world.loc", why)) {
-        AfxGetApp()->ShowMessage(QStringLiteral("Cannot save world.loc: %1.").arg(QString::fromLocal8Bit(why)));
+        App().ShowMessage(QStringLiteral("Cannot save world.loc: %1.").arg(QString::fromLocal8Bit(why)));
     }
     Invalidate(true);
 }

@@ -6,6 +6,7 @@
 
 #include "framework/CmdTarget.h"
 
+class CAppServices;
 class CView;
 class CDocument;
 class QMenu;
@@ -27,7 +28,7 @@ constexpr unsigned WS_CLIPCHILDREN = 0x02000000;
 class CFrameWnd : public QMainWindow, public CCmdTarget {
     Q_OBJECT
 public:
-    CFrameWnd();
+    explicit CFrameWnd(CAppServices& app);
     ~CFrameWnd() override;
 
     virtual bool PreCreateWindow(CREATESTRUCT& cs);
@@ -66,6 +67,7 @@ private:
     std::array<CCmdTarget*, 4> RoutingOrder();
     UINT HighlightedCommand() const;
 
+    CAppServices& m_app;
     CView* m_view = nullptr;
     CDocument* m_document = nullptr;
     UINT m_resourceId = 0;

@@ -140,7 +140,7 @@ void OnNextModal(std::function<void(Box*)> handle, int triesLeft = 200) {
 // shows and whether its texts and button have been painted.
 class StatusWatchView : public CView {
 public:
-    explicit StatusWatchView(const EventWatch& paints) : m_paints(paints) {}
+    StatusWatchView(CAppServices& app, const EventWatch& paints) : CView(app), m_paints(paints) {}
     QString label;
     bool cancelShown = false;
     bool painted = false;
@@ -712,11 +712,13 @@ void ShellTest::printSetupIsASetupDialogWithOk() {
 
 void ShellTest::printingStatusShowsDocumentPrinterAndCancelWhileThePageIsDrawn() {
     const EventWatch paints({QEvent::Paint});
-    StatusWatchView view(paints);
+    StatusWatchView view(*m_app, paints);
     view.Create(m_app->GetDocTemplate()->GetDocument());
     const QString port = m_folder->filePath(QStringLiteral("page.pdf"));
-    m_app->m_printTo = CWinApp::PrintTarget{QString(), QString(), port};
-    view.OnFilePrintDirect();
+    CPrintInfo job;
+    job.m_bDirect = true;
+    job.m_printTo = CPrintTarget{QString(), QString(), port};
+    QVERIFY(view.Print(job));
     QVERIFY(QFileInfo(port).size() > 0);
     QVERIFY2(view.label.contains(QStringLiteral("Untitled")) && view.label.contains(port),
              qPrintable(view.label));
@@ -731,8 +733,10 @@ void ShellTest::landscapePrintKeepsMapLabelsAndCaptionInsideThePrintableArea() {
     QPrinter& printer = m_app->GetPrinter();
     printer.setPageOrientation(QPageLayout::Landscape);
     const QString port = m_folder->filePath(QStringLiteral("page.pdf"));
-    m_app->m_printTo = CWinApp::PrintTarget{QString(), QString(), port};
-    Frame()->RouteCommand(ID_FILE_PRINT_DIRECT);
+    CPrintInfo job;
+    job.m_bDirect = true;
+    job.m_printTo = CPrintTarget{QString(), QString(), port};
+    QVERIFY(View()->Print(job));
     QVERIFY(m_messages.isEmpty());
 
     QProcess pdftotext;
@@ -935,6 +939,7 @@ namespace {
 // A view whose pictures find no memory until told otherwise.
 class NoMemoryView : public CView {
 public:
+    using CView::CView;
     bool memory = false;
     int draws = 0;
     void OnDraw(CDC*) override { ++draws; }
@@ -949,7 +954,7 @@ protected:
 // Before, a redraw that could get no memory failed and was tried again on
 // every paint, burning a core.
 void ShellTest::redrawWithoutMemorySaysSoAndWaitsForAResize() {
-    NoMemoryView view;
+    NoMemoryView view(*m_app);
     view.resize(300, 200);
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
