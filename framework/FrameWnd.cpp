@@ -34,9 +34,8 @@ bool CFrameWnd::PreCreateWindow(CREATESTRUCT&) { return true; }
 bool CFrameWnd::LoadFrame(UINT resourceId) {
     m_resourceId = resourceId;
     CREATESTRUCT cs;
-    cs.style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE;
     if (!PreCreateWindow(cs)) return false;
-    m_style = cs.style;
+    m_addToTitle = cs.addToTitle;
     if (cs.cx > 0 && cs.cy > 0) resize(cs.cx, cs.cy);
     const auto& icons = m_app.Resources().icons;
     if (const auto icon = icons.find(resourceId); icon != icons.end()) {
@@ -50,7 +49,7 @@ bool CFrameWnd::LoadFrame(UINT resourceId) {
 
 void CFrameWnd::UpdateTitle() {
     const QString title = m_app.Resources().String(m_resourceId);
-    if ((m_style & FWS_ADDTOTITLE) != 0 && m_document != nullptr) {
+    if (m_addToTitle && m_document != nullptr) {
         setWindowTitle(m_document->GetTitle() + QStringLiteral(" - ") + title);
     } else {
         setWindowTitle(title);

@@ -11,17 +11,14 @@ class CView;
 class CDocument;
 class QMenu;
 
-// Window creation parameters a frame or view may adjust before creation.
+// What a frame or view may adjust before creation: the frame's size and
+// whether its caption names the document, the view's name.
 struct CREATESTRUCT {
     int cx = 0;
     int cy = 0;
-    unsigned style = 0;
+    bool addToTitle = true;
     QString lpszName;
 };
-constexpr unsigned WS_OVERLAPPEDWINDOW = 0x00CF0000;
-constexpr unsigned FWS_ADDTOTITLE = 0x00008000;
-constexpr unsigned WS_CLIPSIBLINGS = 0x04000000;
-constexpr unsigned WS_CLIPCHILDREN = 0x02000000;
 
 // The main window: menu bar and keys from the resources, the view as its
 // client, and command routing view, document, frame, application.
@@ -71,6 +68,6 @@ private:
     CView* m_view = nullptr;
     CDocument* m_document = nullptr;
     UINT m_resourceId = 0;
-    unsigned m_style = 0;
+    bool m_addToTitle = true;
     bool m_helpMode = false;
 };
