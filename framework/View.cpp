@@ -20,6 +20,10 @@
 #include "framework/Document.h"
 #include "framework/PipedOutputFile.h"
 
+using win::HCURSOR;
+using win::IDC_WAIT;
+using win::LoadCursor;
+
 namespace {
 
 // The window's device, drawn on the drawing thread: the screen's facts,

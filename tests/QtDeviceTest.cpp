@@ -19,6 +19,12 @@
 #include "render/MapPass.h"
 #include "settings/MapSettings.h"
 
+using win::RGB;
+using win::TA_CENTER;
+using win::HGDIOBJ;
+using win::TEXTMETRIC;
+using win::kVariablePitchBit;
+
 namespace {
 
 QtDeviceContext::Facts ImageFacts(const QImage& image) {
