@@ -4,9 +4,8 @@
 #include "app/KartolaDoc.h"
 #include "app/KartolaView.h"
 #include "app/MainFrame.h"
-#include "app/Resource.h"
+#include "app/KartolaResources.h"
 #include "framework/CommandLineInfo.h"
-#include "framework/ResourceSet.h"
 
 CAboutDlg::CAboutDlg(CAppServices& app, QWidget* parent) : CDialog(app, IDD_ABOUTBOX, parent) {}
 

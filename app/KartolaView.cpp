@@ -5,7 +5,7 @@
 
 #include "app/DataFiles.h"
 #include "app/LocationDlg.h"
-#include "app/Resource.h"
+#include "app/KartolaResources.h"
 #include "framework/AppServices.h"
 #include "render/MapPass.h"
 

@@ -1,6 +1,6 @@
 #include "app/LocationDlg.h"
 
-#include "app/Resource.h"
+#include "app/KartolaResources.h"
 #include "device/TextDecoding.h"
 #include "settings/MapSettings.h"
 

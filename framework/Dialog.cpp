@@ -15,7 +15,6 @@
 
 #include "framework/AppServices.h"
 #include "framework/HelpEngine.h"
-#include "framework/ResourceSet.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "framework/AppServices.h"
 #include "framework/Document.h"
-#include "framework/ResourceSet.h"
+#include "framework/Resources.h"
 #include "framework/View.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <cstdio>
 
 #include "framework/Document.h"
+#include "framework/Resources.h"
 #include "framework/FrameWnd.h"
-#include "framework/ResourceSet.h"
 #include "framework/View.h"
 
 namespace {

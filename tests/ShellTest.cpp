@@ -35,7 +35,7 @@
 #include "app/KartolaView.h"
 #include "app/LocationDlg.h"
 #include "app/MainFrame.h"
-#include "app/Resource.h"
+#include "app/KartolaResources.h"
 #include "framework/Document.h"
 #include "framework/FrameWnd.h"
 

@@ -1,5 +1,4 @@
-#include "app/Resource.h"
-#include "framework/ResourceSet.h"
+#include "app/KartolaResources.h"
 
 namespace {
 

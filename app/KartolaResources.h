@@ -25,8 +25,6 @@ constexpr int IDC_AZIMUTH = 1017;
 constexpr int IDC_MERCATOR = 1018;
 constexpr int IDC_THICKLINES = 1019;
 
-struct ResourceSet;
-
 // Menu 128, accelerators 128, dialogs 100 and 130, the title strings and the icon.
 const ResourceSet& KartolaResources();
 
