@@ -5,20 +5,12 @@
 #include <array>
 
 #include "framework/CmdTarget.h"
+#include "framework/CreateStruct.h"
 
 class CAppServices;
 class CView;
 class CDocument;
 class QMenu;
-
-// What a frame or view may adjust before creation: the frame's size and
-// whether its caption names the document, the view's name.
-struct CREATESTRUCT {
-    int cx = 0;
-    int cy = 0;
-    bool addToTitle = true;
-    QString lpszName;
-};
 
 // The main window: menu bar and keys from the resources, the view as its
 // client, and command routing view, document, frame, application.

@@ -11,7 +11,7 @@
 
 #include "device/DeviceContext.h"
 #include "framework/CmdTarget.h"
-#include "framework/FrameWnd.h"
+#include "framework/CreateStruct.h"
 
 class CAppServices;
 class CDocument;
