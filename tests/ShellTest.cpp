@@ -30,6 +30,7 @@
 #include <QWindow>
 #include <QtTest>
 #include <functional>
+#include <unistd.h>
 
 #include "app/KartolaApp.h"
 #include "app/KartolaView.h"
@@ -207,6 +208,7 @@ private slots:
     void saveRefusesToEmptyAFile();
     void resizesDuringAPassAddOnlyOneMore();
     void failedSaveSaysWhyAndKeepsTheNewSettings();
+    void saveNeverWritesThroughALinkOfAnotherUser();
     void hugeWindowDrawsACappedPicture();
     void redrawWithoutMemorySaysSoAndWaitsForAResize();
 
@@ -923,6 +925,26 @@ void ShellTest::failedSaveSaysWhyAndKeepsTheNewSettings() {
     QCOMPARE(m_messages, QStringList{QStringLiteral("Cannot save world.loc: is a folder.")});
     QCOMPARE(QByteArray(View()->Settings().m_szLocation), QByteArray("Elsewhere"));
     QVERIFY(QFileInfo(QStringLiteral("world.loc")).isDir());
+}
+
+// Qt's QSaveFile would follow this link and replace the file it points to:
+// the window saves through the settings' own Save, which refuses it.
+void ShellTest::saveNeverWritesThroughALinkOfAnotherUser() {
+    if (::geteuid() != 0) QSKIP("only root can give a link to another user");
+    WriteFile(QStringLiteral("precious"), "precious\n");
+    QVERIFY(QFile::link(QStringLiteral("precious"), QStringLiteral("world.loc")));
+    constexpr uid_t kNobody = 65534;
+    QCOMPARE(::lchown("world.loc", kNobody, kNobody), 0);
+    OnNextDialog([](CDialog* dialog) {
+        qobject_cast<QCheckBox*>(dialog->GetDlgItem(IDC_SAVE))->setChecked(true);
+        dialog->accept();
+    });
+    Frame()->RouteCommand(ID_LOCATION);
+    QCOMPARE(m_messages,
+             QStringList{QStringLiteral("Cannot save world.loc: is a link that belongs to another user.")});
+    QFile precious(QStringLiteral("precious"));
+    QVERIFY(precious.open(QIODevice::ReadOnly));
+    QCOMPARE(precious.readAll(), QByteArray("precious\n"));
 }
 
 // Before, the window's picture grew with the window without bound.
