@@ -2,9 +2,9 @@
 
 #include "app/DataFiles.h"
 #include "app/KartolaDoc.h"
+#include "app/KartolaResources.h"
 #include "app/KartolaView.h"
 #include "app/MainFrame.h"
-#include "app/KartolaResources.h"
 #include "framework/CommandLineInfo.h"
 
 CAboutDlg::CAboutDlg(CAppServices& app, QWidget* parent) : CDialog(app, IDD_ABOUTBOX, parent) {}

@@ -27,4 +27,3 @@ constexpr int IDC_THICKLINES = 1019;
 
 // Menu 128, accelerators 128, dialogs 100 and 130, the title strings and the icon.
 const ResourceSet& KartolaResources();
-

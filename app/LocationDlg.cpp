@@ -4,7 +4,8 @@
 #include "device/TextDecoding.h"
 #include "settings/MapSettings.h"
 
-CLocationDlg::CLocationDlg(CAppServices& app, QWidget* parent) : CDialog(app, IDD_LOCATION, parent) {}
+CLocationDlg::CLocationDlg(CAppServices& app, QWidget* parent)
+    : CDialog(app, IDD_LOCATION, parent) {}
 
 void CLocationDlg::LoadText(const char* stored, QString& shown, std::string& original) {
     original = stored;

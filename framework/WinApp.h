@@ -17,7 +17,8 @@ class QPrinter;
 // together: one of each, reused by every later new or opened document.
 class CSingleDocTemplate {
 public:
-    CSingleDocTemplate(CAppServices& app, UINT resourceId, std::function<std::unique_ptr<CDocument>()> makeDocument,
+    CSingleDocTemplate(CAppServices& app, UINT resourceId,
+                       std::function<std::unique_ptr<CDocument>()> makeDocument,
                        std::function<std::unique_ptr<CFrameWnd>()> makeFrame,
                        std::function<CView*()> makeView);
     ~CSingleDocTemplate();
