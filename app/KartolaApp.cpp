@@ -2,16 +2,15 @@
 
 #include "app/DataFiles.h"
 #include "app/KartolaDoc.h"
+#include "app/KartolaResources.h"
 #include "app/KartolaView.h"
 #include "app/MainFrame.h"
-#include "app/Resource.h"
 #include "framework/CommandLineInfo.h"
-#include "framework/ResourceSet.h"
 
-CAboutDlg::CAboutDlg() : CDialog(IDD_ABOUTBOX, AfxGetApp()->GetMainWnd()) {}
+CAboutDlg::CAboutDlg(CAppServices& app, QWidget* parent) : CDialog(app, IDD_ABOUTBOX, parent) {}
 
 CKartolaApp::CKartolaApp(const QStringList& arguments)
-    : CWinApp((AfxSetResources(&KartolaResources()), AfxLoadString(AFX_IDS_APP_TITLE))),
+    : CWinApp(KartolaResources(), KartolaResources().String(AFX_IDS_APP_TITLE)),
       m_arguments(arguments) {
     SetHelpFile(FindShippedDataFile(QStringLiteral("kartola-help.html")));
 }
@@ -19,13 +18,14 @@ CKartolaApp::CKartolaApp(const QStringList& arguments)
 bool CKartolaApp::InitInstance() {
     LoadStdProfileSettings(4);
     AddDocTemplate(std::make_unique<CSingleDocTemplate>(
-        IDR_MAINFRAME, [] { return std::make_unique<CKartolaDoc>(); },
-        [] { return std::make_unique<CMainFrame>(); }, [] { return new CKartolaView; }));
+        *this, IDR_MAINFRAME, [this] { return std::make_unique<CKartolaDoc>(*this); },
+        [this] { return std::make_unique<CMainFrame>(*this); },
+        [this] { return new CKartolaView(*this); }));
 
     CCommandLineInfo info;
     QString error;
     if (!ParseCommandLine(m_arguments, info, error)) {
-        m_bQuiet = true;
+        RunWithoutWindows();
         ShowMessage(error);
         m_exitStatus = 2;
         return false;
@@ -42,6 +42,6 @@ bool CKartolaApp::OnCmdMsg(UINT command, bool run, bool& enabled) {
 }
 
 void CKartolaApp::OnAppAbout() {
-    CAboutDlg aboutDlg;
+    CAboutDlg aboutDlg(*this, GetMainWnd());
     aboutDlg.DoModal();
 }

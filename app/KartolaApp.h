@@ -9,7 +9,7 @@
 class CAboutDlg : public CDialog {
     Q_OBJECT
 public:
-    CAboutDlg();
+    CAboutDlg(CAppServices& app, QWidget* parent);
 };
 
 // The application: registers the document template and runs the command

@@ -6,5 +6,6 @@
 // must exist, but nothing is read from it, and saving writes an empty file.
 class CKartolaDoc : public CDocument {
 public:
+    using CDocument::CDocument;
     bool OnNewDocument() override;
 };

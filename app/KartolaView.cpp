@@ -10,13 +10,13 @@
 
 #include "app/DataFiles.h"
 #include "app/LocationDlg.h"
+#include "app/KartolaResources.h"
 #include "app/MapReadout.h"
-#include "app/Resource.h"
-#include "framework/WinApp.h"
+#include "framework/AppServices.h"
 #include "render/PathOverlay.h"
 #include "settings/CoordinateText.h"
 
-CKartolaView::CKartolaView() : m_readout(new MapReadout(this)) {
+CKartolaView::CKartolaView(CAppServices& app) : CView(app), m_readout(new MapReadout(this)) {
     m_settings.Load();
     setMouseTracking(true);
     // The Menu key reaches the view's context menu.
@@ -100,7 +100,7 @@ bool CKartolaView::OnCmdMsg(UINT command, bool run, bool& enabled) {
 }
 
 void CKartolaView::OnLocation() {
-    CLocationDlg dlg(nullptr);
+    CLocationDlg dlg(App(), nullptr);
     CLocationDlg::LoadText(m_settings.m_szLocation, dlg.m_strLocation, dlg.m_originalLocation);
     CLocationDlg::LoadText(m_settings.m_szLatitude, dlg.m_strLatitude, dlg.m_originalLatitude);
     CLocationDlg::LoadText(m_settings.m_szLongitude, dlg.m_strLongitude, dlg.m_originalLongitude);
@@ -132,7 +132,7 @@ void CKartolaView::OnLocation() {
     m_settings.m_bRedLettering = dlg.m_bRedLettering;
     std::string why;
     if (dlg.m_bSave && !m_settings.Save("world.loc", why)) {
-        AfxGetApp()->ShowMessage(QStringLiteral("Cannot save world.loc: %1.").arg(QString::fromLocal8Bit(why)));
+        App().ShowMessage(QStringLiteral("Cannot save world.loc: %1.").arg(QString::fromLocal8Bit(why)));
     }
     Invalidate(true);
 }

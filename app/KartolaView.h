@@ -20,7 +20,7 @@ class CKartolaView : public CView {
 public:
     // Fills the settings from world.loc in the current folder, or the
     // defaults.
-    CKartolaView();
+    explicit CKartolaView(CAppServices& app);
 
     bool PreCreateWindow(CREATESTRUCT& cs) override;
     void OnDraw(CDC* pDC) override;

@@ -2,7 +2,7 @@
 
 #include <QLineEdit>
 
-#include "app/Resource.h"
+#include "app/KartolaResources.h"
 #include "device/TextDecoding.h"
 #include "geo/Maidenhead.h"
 #include "settings/CoordinateText.h"
@@ -20,7 +20,8 @@ constexpr int kLocatorMaxChars = 10;
 
 }  // namespace
 
-CLocationDlg::CLocationDlg(QWidget* parent) : CDialog(IDD_LOCATION, parent) {
+CLocationDlg::CLocationDlg(CAppServices& app, QWidget* parent)
+    : CDialog(app, IDD_LOCATION, parent) {
     QLineEdit* locator = EditOf(*this, IDC_LOCATOR);
     locator->setMaxLength(kLocatorMaxChars);
     connect(locator, &QLineEdit::textEdited, this, &CLocationDlg::OnLocatorEdited);

@@ -13,7 +13,7 @@
 class CLocationDlg : public CDialog {
     Q_OBJECT
 public:
-    explicit CLocationDlg(QWidget* parent);
+    CLocationDlg(CAppServices& app, QWidget* parent);
 
     QString m_strLocation;
     QString m_strLatitude;

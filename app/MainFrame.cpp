@@ -8,7 +8,6 @@ constexpr int kWindowHeight = 450;
 bool CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
     cs.cx = kWindowWidth;
     cs.cy = kWindowHeight;
-    cs.style &= ~FWS_ADDTOTITLE;
-    cs.style |= WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
+    cs.addToTitle = false;
     return CFrameWnd::PreCreateWindow(cs);
 }

@@ -7,5 +7,6 @@
 class CMainFrame : public CFrameWnd {
     Q_OBJECT
 public:
+    using CFrameWnd::CFrameWnd;
     bool PreCreateWindow(CREATESTRUCT& cs) override;
 };

@@ -31,7 +31,7 @@
 #include <vector>
 
 #include "app/KartolaApp.h"
-#include "app/Resource.h"
+#include "app/KartolaResources.h"
 #include "app/ShellModule.h"
 #include "framework/FrameWnd.h"
 #include "framework/View.h"

@@ -7,6 +7,10 @@
 // with, whatever the device (window, image, SVG, PDF, printer, log).
 // Coordinates are device units, x to the right and y downwards.
 
+// Stand-ins for the window system's drawing types and constants, in a
+// namespace of their own: the device log names them as that system does.
+namespace win {
+
 using COLORREF = std::uint32_t;
 
 constexpr COLORREF RGB(int red, int green, int blue) {
@@ -36,6 +40,8 @@ struct TEXTMETRIC {
 };
 constexpr std::uint8_t kVariablePitchBit = 0x01;
 
+}  // namespace win
+
 struct CRect {
     int left = 0;
     int top = 0;
@@ -55,24 +61,24 @@ public:
     virtual bool IsPrinting() = 0;
     // NUMCOLORS: negative for more than 256 colours. HORZRES, VERTRES: the
     // display or page size in device units.
-    virtual int GetDeviceCaps(DeviceCapability index) = 0;
+    virtual int GetDeviceCaps(win::DeviceCapability index) = 0;
     // The client rectangle of the view being drawn; left and top are 0.
     virtual CRect GetClientRect() = 0;
 
     // A font `pointSizeTenths` tenths of a point high (the sign is ignored)
     // and a solid pen; width 0 is one device pixel.
-    virtual HGDIOBJ CreatePointFont(int pointSizeTenths, const std::string& faceName) = 0;
-    virtual HGDIOBJ CreatePen(int width, COLORREF colour) = 0;
+    virtual win::HGDIOBJ CreatePointFont(int pointSizeTenths, const std::string& faceName) = 0;
+    virtual win::HGDIOBJ CreatePen(int width, win::COLORREF colour) = 0;
     // Draws with `object` from now on; returns the object of its kind that it
     // replaces.
-    virtual HGDIOBJ SelectObject(HGDIOBJ object) = 0;
-    virtual void SelectStockObject(StockObject object) = 0;
+    virtual win::HGDIOBJ SelectObject(win::HGDIOBJ object) = 0;
+    virtual void SelectStockObject(win::StockObject object) = 0;
     // Releases an object that is not selected.
-    virtual bool DeleteObject(HGDIOBJ object) = 0;
+    virtual bool DeleteObject(win::HGDIOBJ object) = 0;
 
     // 1 on success.
-    virtual int GetTextMetrics(TEXTMETRIC& metrics) = 0;
-    virtual void SetTextColor(COLORREF colour) = 0;
+    virtual int GetTextMetrics(win::TEXTMETRIC& metrics) = 0;
+    virtual void SetTextColor(win::COLORREF colour) = 0;
     virtual void SetTextAlign(unsigned alignment) = 0;
     // Draws `length` bytes of `text`; (x, y) is the top left or top centre.
     virtual void TextOut(int x, int y, const char* text, int length) = 0;
@@ -80,14 +86,14 @@ public:
     virtual void MoveTo(int x, int y) = 0;
     // A line from the current point up to, not including, (x, y).
     virtual void LineTo(int x, int y) = 0;
-    virtual void SetPixel(int x, int y, COLORREF colour) = 0;
+    virtual void SetPixel(int x, int y, win::COLORREF colour) = 0;
     // The ellipse in the bounding box, unfilled, in the current pen; equal
     // start and end points draw it whole.
     virtual void Arc(int left, int top, int right, int bottom, int startX, int startY, int endX,
                      int endY) = 0;
 
     // The cursor while a pass runs; returns the cursor it replaced.
-    virtual HCURSOR SetCursor(HCURSOR cursor) = 0;
+    virtual win::HCURSOR SetCursor(win::HCURSOR cursor) = 0;
     virtual int ShowCursor(bool show) = 0;
     // Non-zero when a left-button press waits in the program's input queue;
     // the press stays queued.

@@ -3,6 +3,19 @@
 #include <cstdio>
 #include <ostream>
 
+using win::COLORREF;
+using win::GetRValue;
+using win::GetGValue;
+using win::GetBValue;
+using win::TA_CENTER;
+using win::HGDIOBJ;
+using win::HCURSOR;
+using win::IDC_WAIT;
+using win::LoadCursor;
+using win::TEXTMETRIC;
+using win::DeviceCapability;
+using win::StockObject;
+
 std::string ColourText(COLORREF colour) {
     char text[8];
     std::snprintf(text, sizeof text, "#%02x%02x%02x", GetRValue(colour), GetGValue(colour),

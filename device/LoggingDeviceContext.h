@@ -17,39 +17,39 @@ public:
     LoggingDeviceContext(CDC& device, std::ostream& log);
 
     bool IsPrinting() override;
-    int GetDeviceCaps(DeviceCapability index) override;
+    int GetDeviceCaps(win::DeviceCapability index) override;
     CRect GetClientRect() override;
-    HGDIOBJ CreatePointFont(int pointSizeTenths, const std::string& faceName) override;
-    HGDIOBJ CreatePen(int width, COLORREF colour) override;
-    HGDIOBJ SelectObject(HGDIOBJ object) override;
-    void SelectStockObject(StockObject object) override;
-    bool DeleteObject(HGDIOBJ object) override;
-    int GetTextMetrics(TEXTMETRIC& metrics) override;
-    void SetTextColor(COLORREF colour) override;
+    win::HGDIOBJ CreatePointFont(int pointSizeTenths, const std::string& faceName) override;
+    win::HGDIOBJ CreatePen(int width, win::COLORREF colour) override;
+    win::HGDIOBJ SelectObject(win::HGDIOBJ object) override;
+    void SelectStockObject(win::StockObject object) override;
+    bool DeleteObject(win::HGDIOBJ object) override;
+    int GetTextMetrics(win::TEXTMETRIC& metrics) override;
+    void SetTextColor(win::COLORREF colour) override;
     void SetTextAlign(unsigned alignment) override;
     void TextOut(int x, int y, const char* text, int length) override;
     void MoveTo(int x, int y) override;
     void LineTo(int x, int y) override;
-    void SetPixel(int x, int y, COLORREF colour) override;
+    void SetPixel(int x, int y, win::COLORREF colour) override;
     void Arc(int left, int top, int right, int bottom, int startX, int startY, int endX,
              int endY) override;
-    HCURSOR SetCursor(HCURSOR cursor) override;
+    win::HCURSOR SetCursor(win::HCURSOR cursor) override;
     int ShowCursor(bool show) override;
     int PeekLeftButtonDown() override;
     bool QueryAbort() override { return m_device.QueryAbort(); }
 
 private:
-    std::string NameOf(HGDIOBJ object) const;
+    std::string NameOf(win::HGDIOBJ object) const;
 
     CDC& m_device;
     std::ostream& m_log;
-    std::unordered_map<HGDIOBJ, std::string> m_names;
+    std::unordered_map<win::HGDIOBJ, std::string> m_names;
     int m_fontCount = 0;
     int m_penCount = 0;
 };
 
 // "#rrggbb" in lower case.
-std::string ColourText(COLORREF colour);
+std::string ColourText(win::COLORREF colour);
 
 // The text in double quotes, with \" for a quote and \\ for a backslash.
 std::string QuotedText(const char* text, int length);

@@ -12,6 +12,22 @@
 #include "device/SegmentClip.h"
 #include "device/TextDecoding.h"
 
+using win::COLORREF;
+using win::RGB;
+using win::GetRValue;
+using win::GetGValue;
+using win::GetBValue;
+using win::NUMCOLORS;
+using win::HORZRES;
+using win::VERTRES;
+using win::TA_CENTER;
+using win::HGDIOBJ;
+using win::HCURSOR;
+using win::TEXTMETRIC;
+using win::kVariablePitchBit;
+using win::DeviceCapability;
+using win::StockObject;
+
 namespace {
 
 constexpr HGDIOBJ kStockPen = 1;    // black, one pixel: current before any pass

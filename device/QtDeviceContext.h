@@ -32,23 +32,23 @@ public:
     ~QtDeviceContext() override;
 
     bool IsPrinting() override;
-    int GetDeviceCaps(DeviceCapability index) override;
+    int GetDeviceCaps(win::DeviceCapability index) override;
     CRect GetClientRect() override;
-    HGDIOBJ CreatePointFont(int pointSizeTenths, const std::string& faceName) override;
-    HGDIOBJ CreatePen(int width, COLORREF colour) override;
-    HGDIOBJ SelectObject(HGDIOBJ object) override;
-    void SelectStockObject(StockObject object) override;
-    bool DeleteObject(HGDIOBJ object) override;
-    int GetTextMetrics(TEXTMETRIC& metrics) override;
-    void SetTextColor(COLORREF colour) override;
+    win::HGDIOBJ CreatePointFont(int pointSizeTenths, const std::string& faceName) override;
+    win::HGDIOBJ CreatePen(int width, win::COLORREF colour) override;
+    win::HGDIOBJ SelectObject(win::HGDIOBJ object) override;
+    void SelectStockObject(win::StockObject object) override;
+    bool DeleteObject(win::HGDIOBJ object) override;
+    int GetTextMetrics(win::TEXTMETRIC& metrics) override;
+    void SetTextColor(win::COLORREF colour) override;
     void SetTextAlign(unsigned alignment) override;
     void TextOut(int x, int y, const char* text, int length) override;
     void MoveTo(int x, int y) override;
     void LineTo(int x, int y) override;
-    void SetPixel(int x, int y, COLORREF colour) override;
+    void SetPixel(int x, int y, win::COLORREF colour) override;
     void Arc(int left, int top, int right, int bottom, int startX, int startY, int endX,
              int endY) override;
-    HCURSOR SetCursor(HCURSOR cursor) override;
+    win::HCURSOR SetCursor(win::HCURSOR cursor) override;
     int ShowCursor(bool show) override;
     int PeekLeftButtonDown() override;
 
@@ -67,13 +67,13 @@ private:
     QPainter& m_painter;
     Facts m_facts;
     QFont m_systemFont;
-    std::unordered_map<HGDIOBJ, QFont> m_fonts;
-    std::unordered_map<HGDIOBJ, QPen> m_pens;
-    std::unordered_map<HGDIOBJ, COLORREF> m_penColours;
-    COLORREF m_penColour = RGB(0, 0, 0);  // of the selected pen
-    HGDIOBJ m_nextObject;
-    HGDIOBJ m_selectedPen;
-    HGDIOBJ m_selectedFont;
+    std::unordered_map<win::HGDIOBJ, QFont> m_fonts;
+    std::unordered_map<win::HGDIOBJ, QPen> m_pens;
+    std::unordered_map<win::HGDIOBJ, win::COLORREF> m_penColours;
+    win::COLORREF m_penColour = win::RGB(0, 0, 0);  // of the selected pen
+    win::HGDIOBJ m_nextObject;
+    win::HGDIOBJ m_selectedPen;
+    win::HGDIOBJ m_selectedFont;
     QPoint m_current;
     QRect m_guard;         // lines are clipped to this before they reach Qt
     QPolygon m_polyline;   // consecutive LineTo calls, drawn as one path
@@ -84,8 +84,8 @@ private:
     bool m_batchLines = false;
     bool m_pixelRuns = false;
     QPainterPath m_lines;
-    COLORREF m_textColour = RGB(0, 0, 0);
-    unsigned m_textAlign = TA_LEFT;
-    HCURSOR m_cursor = 0;
+    win::COLORREF m_textColour = win::RGB(0, 0, 0);
+    unsigned m_textAlign = win::TA_LEFT;
+    win::HCURSOR m_cursor = 0;
     int m_cursorCount = 0;
 };

@@ -1,6 +1,7 @@
 #include "framework/CommandLineInfo.h"
 
 #include "framework/FrameWnd.h"
+#include "framework/View.h"
 #include "framework/WinApp.h"
 
 namespace {
@@ -64,13 +65,14 @@ bool ProcessShellCommand(CWinApp& app, const CCommandLineInfo& info, int& exitSt
         case CCommandLineInfo::FilePrintTo:
             break;
     }
-    app.m_bQuiet = true;
+    app.RunWithoutWindows();
+    CPrintInfo job;
+    job.m_bDirect = true;
+    job.m_bQuiet = true;
     if (info.m_nShellCommand == CCommandLineInfo::FilePrintTo) {
-        app.m_printTo = CWinApp::PrintTarget{info.m_strPrinterName, info.m_strDriverName,
-                                             info.m_strPortName};
+        job.m_printTo = CPrintTarget{info.m_strPrinterName, info.m_strDriverName, info.m_strPortName};
     }
     if (docTemplate->OpenDocumentFile(info.m_strFileName, false) == nullptr) return false;
-    app.GetMainWnd()->RouteCommand(ID_FILE_PRINT_DIRECT);
-    exitStatus = app.m_bPrintFailed ? 1 : 0;
+    exitStatus = app.GetMainWnd()->GetActiveView()->Print(job) ? 0 : 1;
     return false;
 }

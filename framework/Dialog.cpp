@@ -13,9 +13,8 @@
 #include <QValidator>
 #include <algorithm>
 
+#include "framework/AppServices.h"
 #include "framework/HelpEngine.h"
-#include "framework/ResourceSet.h"
-#include "framework/WinApp.h"
 
 namespace {
 
@@ -80,12 +79,13 @@ QRect FitText(ControlKind kind, QWidget* widget, QRect box) {
 
 }  // namespace
 
-CDialog::CDialog(UINT templateId, QWidget* parent) : QDialog(parent), m_templateId(templateId) {
+CDialog::CDialog(CAppServices& app, UINT templateId, QWidget* parent)
+    : QDialog(parent), m_app(app), m_templateId(templateId) {
     CreateControls();
 }
 
 void CDialog::CreateControls() {
-    const auto& dialogs = AfxGetResources().dialogs;
+    const auto& dialogs = m_app.Resources().dialogs;
     const auto found = dialogs.find(m_templateId);
     if (found == dialogs.end()) return;
     const DialogTemplate& tpl = found->second;
@@ -179,7 +179,7 @@ void CDialog::accept() {
 
 void CDialog::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_F1) {
-        AfxGetApp()->WinHelp(HID_BASE_RESOURCE + m_templateId);
+        m_app.WinHelp(HID_BASE_RESOURCE + m_templateId);
         return;
     }
     QDialog::keyPressEvent(event);
@@ -188,7 +188,7 @@ void CDialog::keyPressEvent(QKeyEvent* event) {
 bool CDialog::event(QEvent* event) {
     // The caption's help button: the dialog's topic.
     if (event->type() == QEvent::EnterWhatsThisMode) {
-        AfxGetApp()->WinHelp(HID_BASE_RESOURCE + m_templateId);
+        m_app.WinHelp(HID_BASE_RESOURCE + m_templateId);
         return true;
     }
     return QDialog::event(event);
@@ -215,7 +215,7 @@ void DDV_MaxChars(CDataExchange* pDX, const QByteArray& stored, int maxBytes) {
         return;
     }
     if (stored.size() > maxBytes) {
-        AfxGetApp()->ShowMessage(
+        pDX->m_pDlgWnd->App().ShowMessage(
             QString::fromLatin1(AFX_IDP_PARSE_STRING_SIZE_TEXT).arg(maxBytes).arg(stored.size()));
         edit->setFocus();
         edit->selectAll();

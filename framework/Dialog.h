@@ -6,6 +6,7 @@
 
 #include "framework/Resources.h"
 
+class CAppServices;
 class QAbstractButton;
 class QButtonGroup;
 class QWidget;
@@ -25,7 +26,7 @@ struct CDataExchange {
 class CDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit CDialog(UINT templateId, QWidget* parent = nullptr);
+    CDialog(CAppServices& app, UINT templateId, QWidget* parent = nullptr);
 
     // Shows the dialog with the members' values; IDOK after OK (members
     // updated), IDCANCEL after Cancel, Escape or the close box.
@@ -36,6 +37,7 @@ public:
 
     QWidget* GetDlgItem(int id) const;
     UINT TemplateId() const { return m_templateId; }
+    CAppServices& App() const { return m_app; }
 
     void accept() override;
 
@@ -46,6 +48,7 @@ protected:
 private:
     void CreateControls();
 
+    CAppServices& m_app;
     UINT m_templateId;
     std::map<int, QWidget*> m_controls;
     std::map<int, QButtonGroup*> m_radioGroups;  // by the group's first button

@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include "files/FileAccess.h"
-#include "framework/WinApp.h"
+#include "framework/AppServices.h"
 
 bool CDocument::OnNewDocument() {
     m_strPathName.clear();
@@ -34,7 +34,7 @@ bool CDocument::OnSaveDocument(const QString& path) {
 void CDocument::SetPathName(const QString& path) {
     m_strPathName = QFileInfo(path).absoluteFilePath();
     m_strTitle = QFileInfo(path).fileName();
-    AfxGetApp()->AddToRecentFileList(m_strPathName);
+    m_app.AddToRecentFileList(m_strPathName);
 }
 
 bool CDocument::OnCmdMsg(UINT command, bool run, bool& enabled) {
@@ -45,19 +45,19 @@ bool CDocument::OnCmdMsg(UINT command, bool run, bool& enabled) {
 }
 
 void CDocument::OnFileSave() {
-    const QString path = AfxGetApp()->PromptForSaveFileName(m_strPathName);
+    const QString path = m_app.PromptForSaveFileName(m_strPathName);
     if (path.isEmpty()) return;
     // The document holds nothing: written over a file that holds something,
     // it would only destroy it (world.loc itself, say, after Open).
     const QFileInfo existing(path);
     if (existing.exists() && !(existing.isFile() && existing.size() == 0)) {
-        AfxGetApp()->ShowMessage(
+        m_app.ShowMessage(
             QStringLiteral("%1 is not empty. The document holds nothing, so saving it there "
                            "would empty the file; nothing was written.")
                 .arg(existing.fileName()));
         return;
     }
     if (!OnSaveDocument(path)) {
-        AfxGetApp()->ShowMessage(QStringLiteral("Cannot save %1.").arg(path));
+        m_app.ShowMessage(QStringLiteral("Cannot save %1.").arg(path));
     }
 }

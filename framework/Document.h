@@ -4,9 +4,13 @@
 
 #include "framework/CmdTarget.h"
 
+class CAppServices;
+
 // The document of a single-document program: a file name and a title.
 class CDocument : public CCmdTarget {
 public:
+    explicit CDocument(CAppServices& app) : m_app(app) {}
+
     // Re-initialises the document: no file name, the default title.
     virtual bool OnNewDocument();
     // Opens `path` for reading and closes it again; false when it cannot be
@@ -27,6 +31,7 @@ public:
     void OnFileSave();
 
 private:
+    CAppServices& m_app;
     QString m_strPathName;
     QString m_strTitle = QStringLiteral("Untitled");
 };

@@ -8,10 +8,10 @@
 #include <QMenuBar>
 #include <QShortcut>
 
+#include "framework/AppServices.h"
 #include "framework/Document.h"
-#include "framework/ResourceSet.h"
+#include "framework/Resources.h"
 #include "framework/View.h"
-#include "framework/WinApp.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ UINT CommandOf(const QAction* action) {
 
 }  // namespace
 
-CFrameWnd::CFrameWnd() = default;
+CFrameWnd::CFrameWnd(CAppServices& app) : m_app(app) {}
 
 CFrameWnd::~CFrameWnd() {
     if (m_helpMode) LeaveHelpMode();
@@ -34,11 +34,10 @@ bool CFrameWnd::PreCreateWindow(CREATESTRUCT&) { return true; }
 bool CFrameWnd::LoadFrame(UINT resourceId) {
     m_resourceId = resourceId;
     CREATESTRUCT cs;
-    cs.style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE;
     if (!PreCreateWindow(cs)) return false;
-    m_style = cs.style;
+    m_addToTitle = cs.addToTitle;
     if (cs.cx > 0 && cs.cy > 0) resize(cs.cx, cs.cy);
-    const auto& icons = AfxGetResources().icons;
+    const auto& icons = m_app.Resources().icons;
     if (const auto icon = icons.find(resourceId); icon != icons.end()) {
         setWindowIcon(QIcon(icon->second));
     }
@@ -49,8 +48,8 @@ bool CFrameWnd::LoadFrame(UINT resourceId) {
 }
 
 void CFrameWnd::UpdateTitle() {
-    const QString title = AfxLoadString(m_resourceId);
-    if ((m_style & FWS_ADDTOTITLE) != 0 && m_document != nullptr) {
+    const QString title = m_app.Resources().String(m_resourceId);
+    if (m_addToTitle && m_document != nullptr) {
         setWindowTitle(m_document->GetTitle() + QStringLiteral(" - ") + title);
     } else {
         setWindowTitle(title);
@@ -77,7 +76,7 @@ void CFrameWnd::AddMenuItems(QMenu* menu, const std::vector<MenuItem>& items) {
 }
 
 void CFrameWnd::BuildMenu(UINT resourceId) {
-    const auto& menus = AfxGetResources().menus;
+    const auto& menus = m_app.Resources().menus;
     const auto found = menus.find(resourceId);
     if (found == menus.end()) return;
     QMenuBar* bar = menuBar();
@@ -95,7 +94,7 @@ void CFrameWnd::BuildMenu(UINT resourceId) {
 }
 
 void CFrameWnd::BuildAccelerators(UINT resourceId) {
-    const auto& tables = AfxGetResources().accelerators;
+    const auto& tables = m_app.Resources().accelerators;
     const auto found = tables.find(resourceId);
     if (found == tables.end()) return;
     for (const Accelerator& accelerator : found->second) {
@@ -114,7 +113,7 @@ void CFrameWnd::SetView(CView* view, CDocument* document) {
 }
 
 std::array<CCmdTarget*, 4> CFrameWnd::RoutingOrder() {
-    return {m_view, m_document, this, AfxGetApp()};
+    return {m_view, m_document, this, &m_app};
 }
 
 bool CFrameWnd::IsCommandEnabled(UINT command) {
@@ -128,7 +127,7 @@ bool CFrameWnd::IsCommandEnabled(UINT command) {
 void CFrameWnd::RouteCommand(UINT command) {
     if (m_helpMode) {
         LeaveHelpMode();
-        AfxGetApp()->WinHelp(HID_BASE_COMMAND + command);
+        m_app.WinHelp(HID_BASE_COMMAND + command);
         return;
     }
     bool enabled = true;
@@ -147,15 +146,15 @@ bool CFrameWnd::OnCmdMsg(UINT command, bool run, bool& enabled) {
     return DispatchCommand<CFrameWnd>(this, kCommands, command, run, enabled);
 }
 
-void CFrameWnd::OnHelpFinder() { AfxGetApp()->WinHelp(0, HELP_FINDER); }
+void CFrameWnd::OnHelpFinder() { m_app.WinHelp(0, HELP_FINDER); }
 
 void CFrameWnd::OnHelp() {
     const UINT command = HighlightedCommand();
     if (command == 0) {
-        AfxGetApp()->WinHelp(HID_BASE_RESOURCE + m_resourceId);
+        m_app.WinHelp(HID_BASE_RESOURCE + m_resourceId);
         return;
     }
-    AfxGetApp()->WinHelp(HID_BASE_COMMAND + command);
+    m_app.WinHelp(HID_BASE_COMMAND + command);
     PutMenusAtRest();
 }
 
@@ -204,7 +203,7 @@ bool CFrameWnd::eventFilter(QObject* watched, QEvent* event) {
         const bool onMenu = qobject_cast<QMenu*>(watched) || watched == menuBar();
         if (widget != nullptr && !onMenu && widget->window() == this) {
             LeaveHelpMode();
-            AfxGetApp()->WinHelp(HID_BASE_RESOURCE + m_resourceId);
+            m_app.WinHelp(HID_BASE_RESOURCE + m_resourceId);
             return true;
         }
     }

@@ -5,29 +5,19 @@
 #include <array>
 
 #include "framework/CmdTarget.h"
+#include "framework/CreateStruct.h"
 
+class CAppServices;
 class CView;
 class CDocument;
 class QMenu;
-
-// Window creation parameters a frame or view may adjust before creation.
-struct CREATESTRUCT {
-    int cx = 0;
-    int cy = 0;
-    unsigned style = 0;
-    QString lpszName;
-};
-constexpr unsigned WS_OVERLAPPEDWINDOW = 0x00CF0000;
-constexpr unsigned FWS_ADDTOTITLE = 0x00008000;
-constexpr unsigned WS_CLIPSIBLINGS = 0x04000000;
-constexpr unsigned WS_CLIPCHILDREN = 0x02000000;
 
 // The main window: menu bar and keys from the resources, the view as its
 // client, and command routing view, document, frame, application.
 class CFrameWnd : public QMainWindow, public CCmdTarget {
     Q_OBJECT
 public:
-    CFrameWnd();
+    explicit CFrameWnd(CAppServices& app);
     ~CFrameWnd() override;
 
     virtual bool PreCreateWindow(CREATESTRUCT& cs);
@@ -66,9 +56,10 @@ private:
     std::array<CCmdTarget*, 4> RoutingOrder();
     UINT HighlightedCommand() const;
 
+    CAppServices& m_app;
     CView* m_view = nullptr;
     CDocument* m_document = nullptr;
     UINT m_resourceId = 0;
-    unsigned m_style = 0;
+    bool m_addToTitle = true;
     bool m_helpMode = false;
 };

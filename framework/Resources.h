@@ -1,11 +1,14 @@
 #pragma once
 
 #include <QKeySequence>
+#include <QString>
+#include <map>
 #include <string>
 #include <vector>
 
-// Resource data: menus, accelerator tables and dialog templates, kept as
-// plain tables in the program and built into widgets by this layer.
+// Resource data: menus, accelerator tables, dialog templates, strings and
+// icons, kept as plain tables in the program and built into widgets by
+// this layer; and the framework's own numbers and messages.
 
 using UINT = unsigned int;
 
@@ -48,6 +51,21 @@ struct DialogTemplate {
     int fontPoints;
     bool contextHelp;  // a help button in the caption
     std::vector<DialogControl> controls;  // template order, also the tab order
+};
+
+// The program's resources by number, given to the application.
+struct ResourceSet {
+    std::map<UINT, std::vector<MenuItem>> menus;
+    std::map<UINT, std::vector<Accelerator>> accelerators;
+    std::map<UINT, DialogTemplate> dialogs;
+    std::map<UINT, QString> strings;
+    std::map<UINT, QString> icons;  // Qt resource paths of the images
+
+    // String `id`; empty when there is none.
+    QString String(UINT id) const {
+        const auto found = strings.find(id);
+        return found != strings.end() ? found->second : QString();
+    }
 };
 
 constexpr int IDOK = 1;

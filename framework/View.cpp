@@ -16,9 +16,13 @@
 #include <algorithm>
 
 #include "device/QtDeviceContext.h"
+#include "framework/AppServices.h"
 #include "framework/Document.h"
 #include "framework/PipedOutputFile.h"
-#include "framework/WinApp.h"
+
+using win::HCURSOR;
+using win::IDC_WAIT;
+using win::LoadCursor;
 
 namespace {
 
@@ -111,18 +115,18 @@ bool IsFilePort(const QString& port) {
 // Points the printer at the command line's target, or the default printer.
 // A file port is written through `file`, whole or not at all; false with
 // the reason in `why` when it cannot be.
-bool SelectDirectPrinter(QPrinter& printer, const CWinApp& app, std::unique_ptr<PipedOutputFile>& file,
-                         QString& why) {
-    if (!app.m_printTo) {
+bool SelectDirectPrinter(QPrinter& printer, const CPrintInfo& info,
+                         std::unique_ptr<PipedOutputFile>& file, QString& why) {
+    if (!info.m_printTo) {
         if (!QPrinterInfo::defaultPrinter().isNull()) return true;
         why = QStringLiteral("there is no default printer (lpoptions -d QUEUE sets one)");
         return false;
     }
-    if (IsFilePort(app.m_printTo->port)) {
+    if (IsFilePort(info.m_printTo->port)) {
         file = std::make_unique<PipedOutputFile>();
-        if (!file->Open(QFile::encodeName(app.m_printTo->port).toStdString())) {
+        if (!file->Open(QFile::encodeName(info.m_printTo->port).toStdString())) {
             why = QStringLiteral("cannot write %1: %2")
-                      .arg(app.m_printTo->port, QString::fromLocal8Bit(file->Error()));
+                      .arg(info.m_printTo->port, QString::fromLocal8Bit(file->Error()));
             file.reset();
             return false;
         }
@@ -130,11 +134,11 @@ bool SelectDirectPrinter(QPrinter& printer, const CWinApp& app, std::unique_ptr<
         printer.setOutputFileName(file->FileName());
         return true;
     }
-    if (QPrinterInfo::printerInfo(app.m_printTo->printer).isNull()) {
-        why = QStringLiteral("there is no printer queue named %1").arg(app.m_printTo->printer);
+    if (QPrinterInfo::printerInfo(info.m_printTo->printer).isNull()) {
+        why = QStringLiteral("there is no printer queue named %1").arg(info.m_printTo->printer);
         return false;
     }
-    printer.setPrinterName(app.m_printTo->printer);
+    printer.setPrinterName(info.m_printTo->printer);
     return true;
 }
 
@@ -146,9 +150,9 @@ QString PrintFailedMessage(const QString& why) {
 
 // Where the page goes, as the status box names it: a command line's file
 // port is written through a pipe, whose name means nothing to the user.
-QString PrinterName(const QPrinter& printer, const CWinApp& app) {
+QString PrinterName(const QPrinter& printer, const CPrintInfo& info) {
     if (printer.outputFormat() != QPrinter::PdfFormat) return printer.printerName();
-    return app.m_printTo ? app.m_printTo->port : printer.outputFileName();
+    return info.m_printTo ? info.m_printTo->port : printer.outputFileName();
 }
 
 // The printing status box: the document, the printer and Cancel. The page
@@ -178,7 +182,7 @@ std::unique_ptr<QProgressDialog> ShowPrintingStatus(const QString& document,
 
 }  // namespace
 
-CView::CView() : m_clickWaiting(std::make_shared<std::atomic<bool>>(false)) {
+CView::CView(CAppServices& app) : m_app(app), m_clickWaiting(std::make_shared<std::atomic<bool>>(false)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setBackgroundRole(QPalette::Base);
 }
@@ -306,13 +310,12 @@ void CView::OnPrepareDC(CDC*, CPrintInfo* pInfo) {
 }
 
 bool CView::DoPreparePrinting(CPrintInfo* pInfo) {
-    CWinApp* app = AfxGetApp();
-    QPrinter& printer = app->GetPrinter();
+    QPrinter& printer = m_app.GetPrinter();
     if (pInfo->m_bDirect) {
         QString why;
-        if (!SelectDirectPrinter(printer, *app, m_printFile, why)) {
-            app->ShowMessage(PrintFailedMessage(why));
-            app->m_bPrintFailed = true;
+        if (!SelectDirectPrinter(printer, *pInfo, m_printFile, why)) {
+            m_app.ShowMessage(PrintFailedMessage(why));
+            pInfo->m_bFailed = true;
             return false;
         }
     } else {
@@ -330,33 +333,37 @@ bool CView::DoPreparePrinting(CPrintInfo* pInfo) {
 
 void CView::OnFilePrint() {
     CPrintInfo info;
-    if (OnPreparePrinting(&info)) RunPrintLoop(info);
+    Print(info);
 }
 
 void CView::OnFilePrintDirect() {
     CPrintInfo info;
     info.m_bDirect = true;
+    Print(info);
+}
+
+bool CView::Print(CPrintInfo& info) {
     if (OnPreparePrinting(&info)) RunPrintLoop(info);
+    return !info.m_bFailed;
 }
 
 void CView::RunPrintLoop(CPrintInfo& info) {
     if (info.m_nFromPage > 1 || info.m_nToPage < 1) return;  // the range holds no page
-    CWinApp* app = AfxGetApp();
     QPrinter& printer = *info.m_pPrinter;
-    printer.setDocName(app->GetTitle());
+    printer.setDocName(m_app.GetTitle());
     const std::unique_ptr<PipedOutputFile> file = std::move(m_printFile);
     QPainter painter;
     if (!painter.begin(&printer)) {
         const bool toFile = printer.outputFormat() == QPrinter::PdfFormat;
-        app->ShowMessage(PrintFailedMessage(
-            toFile ? QStringLiteral("cannot write %1").arg(PrinterName(printer, *app)) : QString()));
-        app->m_bPrintFailed = true;
+        m_app.ShowMessage(PrintFailedMessage(
+            toFile ? QStringLiteral("cannot write %1").arg(PrinterName(printer, info)) : QString()));
+        info.m_bFailed = true;
         return;
     }
     std::unique_ptr<QProgressDialog> status;
-    if (!app->m_bQuiet) {
-        const QString document = m_document != nullptr ? m_document->GetTitle() : app->GetTitle();
-        status = ShowPrintingStatus(document, PrinterName(printer, *app), app->GetTitle(), this);
+    if (!info.m_bQuiet) {
+        const QString document = m_document != nullptr ? m_document->GetTitle() : m_app.GetTitle();
+        status = ShowPrintingStatus(document, PrinterName(printer, info), m_app.GetTitle(), this);
     }
     bool cancelled = false;
     {
@@ -375,9 +382,9 @@ void CView::RunPrintLoop(CPrintInfo& info) {
     painter.end();
     if (file && (cancelled || !file->Commit())) {
         if (!cancelled) {
-            app->ShowMessage(QStringLiteral("cannot write %1: %2")
-                                 .arg(app->m_printTo->port, QString::fromLocal8Bit(file->Error())));
-            app->m_bPrintFailed = true;
+            m_app.ShowMessage(QStringLiteral("cannot write %1: %2")
+                                  .arg(info.m_printTo->port, QString::fromLocal8Bit(file->Error())));
+            info.m_bFailed = true;
         }
         file->Cancel();
     }

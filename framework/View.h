@@ -7,11 +7,13 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "device/DeviceContext.h"
 #include "framework/CmdTarget.h"
-#include "framework/FrameWnd.h"
+#include "framework/CreateStruct.h"
 
+class CAppServices;
 class CDocument;
 class PipedOutputFile;
 class QPrinter;
@@ -21,10 +23,21 @@ class QThread;
 // the next resize tries again.
 inline constexpr const char* kNoMemoryText = "Not enough memory to draw the map at this window size.";
 
+// The printer, driver and port of a command-line "print to".
+struct CPrintTarget {
+    QString printer;
+    QString driver;
+    QString port;
+};
+
 // What one print job is: direct (no dialog) or not, the pages to print,
-// and the printer.
+// and the printer; for a command-line print, without a status box and
+// perhaps to a named printer or port. m_bFailed tells how it went.
 struct CPrintInfo {
     bool m_bDirect = false;
+    bool m_bQuiet = false;  // no status box: the program runs without windows
+    std::optional<CPrintTarget> m_printTo;
+    bool m_bFailed = false;  // the job could not start, or its file not be written
     int m_nFromPage = 1;
     int m_nToPage = 0xffff;
     int m_nCurPage = 1;
@@ -40,7 +53,7 @@ struct CPrintInfo {
 class CView : public QWidget, public CCmdTarget {
     Q_OBJECT
 public:
-    CView();
+    explicit CView(CAppServices& app);
     ~CView() override;
 
     virtual bool PreCreateWindow(CREATESTRUCT& cs);
@@ -64,6 +77,9 @@ public:
 
     void OnFilePrint();
     void OnFilePrintDirect();
+    // Prepares and prints the job `info` describes; false when it failed
+    // (and said why).
+    bool Print(CPrintInfo& info);
     bool OnPanesEnabled() { return false; }
 
     // What a screen pass draws, made on the window's thread: it holds its
@@ -78,6 +94,7 @@ public:
     bool IsDrawing() const;
 
 protected:
+    CAppServices& App() const { return m_app; }
     void paintEvent(QPaintEvent* event) override;
     // The picture a screen pass draws into, made on the drawing thread; null
     // when there is no memory for it.
@@ -95,6 +112,7 @@ private:
     // The client area, capped on each side as the command line caps --size.
     QSize PictureSize() const;
 
+    CAppServices& m_app;
     CDocument* m_document = nullptr;
     QImage m_picture;            // the last finished screen pass
     QSize m_failedSize;          // a picture size there was no memory for

@@ -11,14 +11,11 @@
 #include <cstdio>
 
 #include "framework/Document.h"
+#include "framework/Resources.h"
 #include "framework/FrameWnd.h"
-#include "framework/ResourceSet.h"
 #include "framework/View.h"
 
 namespace {
-
-CWinApp* g_app = nullptr;
-const ResourceSet* g_resources = nullptr;
 
 constexpr const char* kRecentFileSection = "Recent File List";
 constexpr const char* kSettingsSection = "Settings";
@@ -30,26 +27,12 @@ QSettings Profile() {
 
 }  // namespace
 
-void AfxSetResources(const ResourceSet* resources) { g_resources = resources; }
-
-const ResourceSet& AfxGetResources() {
-    static const ResourceSet kNone;
-    return g_resources ? *g_resources : kNone;
-}
-
-QString AfxLoadString(UINT id) {
-    const auto& strings = AfxGetResources().strings;
-    const auto found = strings.find(id);
-    return found != strings.end() ? found->second : QString();
-}
-
-CWinApp* AfxGetApp() { return g_app; }
-
-CSingleDocTemplate::CSingleDocTemplate(UINT resourceId,
+CSingleDocTemplate::CSingleDocTemplate(CAppServices& app, UINT resourceId,
                                        std::function<std::unique_ptr<CDocument>()> makeDocument,
                                        std::function<std::unique_ptr<CFrameWnd>()> makeFrame,
                                        std::function<CView*()> makeView)
-    : m_resourceId(resourceId),
+    : m_app(app),
+      m_resourceId(resourceId),
       m_makeDocument(std::move(makeDocument)),
       m_makeFrame(std::move(makeFrame)),
       m_makeView(std::move(makeView)) {}
@@ -60,7 +43,7 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(const QString& path, bool makeVi
     const bool first = m_document == nullptr;
     if (first) m_document = m_makeDocument();
     if (!path.isEmpty() && !m_document->OnOpenDocument(path)) {
-        AfxGetApp()->ShowMessage(QStringLiteral("Cannot open %1.").arg(path));
+        m_app.ShowMessage(QStringLiteral("Cannot open %1.").arg(path));
         if (first) m_document.reset();
         return nullptr;
     }
@@ -81,8 +64,8 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(const QString& path, bool makeVi
     return m_document.get();
 }
 
-CWinApp::CWinApp(const QString& title) : m_title(title) {
-    g_app = this;
+CWinApp::CWinApp(const ResourceSet& resources, const QString& title)
+    : m_resources(resources), m_title(title) {
     ShowMessage = [this](const QString& text) { ShowMessageBox(text); };
     PromptForOpenFileName = [this] { return QFileDialog::getOpenFileName(GetMainWnd(), QStringLiteral("Open")); };
     PromptForSaveFileName = [this](const QString& current) {
@@ -92,10 +75,7 @@ CWinApp::CWinApp(const QString& title) : m_title(title) {
     m_helpEngine = std::make_unique<CHtmlHelpEngine>();
 }
 
-CWinApp::~CWinApp() {
-    SaveStdProfileSettings();
-    if (g_app == this) g_app = nullptr;
-}
+CWinApp::~CWinApp() { SaveStdProfileSettings(); }
 
 void CWinApp::ShowMessageBox(const QString& text) {
     if (m_bQuiet) {

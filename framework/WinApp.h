@@ -5,10 +5,8 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
-#include <optional>
 
-#include "framework/CmdTarget.h"
-#include "framework/HelpEngine.h"
+#include "framework/AppServices.h"
 
 class CDocument;
 class CFrameWnd;
@@ -19,7 +17,8 @@ class QPrinter;
 // together: one of each, reused by every later new or opened document.
 class CSingleDocTemplate {
 public:
-    CSingleDocTemplate(UINT resourceId, std::function<std::unique_ptr<CDocument>()> makeDocument,
+    CSingleDocTemplate(CAppServices& app, UINT resourceId,
+                       std::function<std::unique_ptr<CDocument>()> makeDocument,
                        std::function<std::unique_ptr<CFrameWnd>()> makeFrame,
                        std::function<CView*()> makeView);
     ~CSingleDocTemplate();
@@ -35,6 +34,7 @@ public:
     UINT GetResourceId() const { return m_resourceId; }
 
 private:
+    CAppServices& m_app;
     UINT m_resourceId;
     std::function<std::unique_ptr<CDocument>()> m_makeDocument;
     std::function<std::unique_ptr<CFrameWnd>()> m_makeFrame;
@@ -45,9 +45,9 @@ private:
 
 // The application object: document template, profile (recent files), help,
 // the printer chosen by Print Setup, and the framework's messages.
-class CWinApp : public CCmdTarget {
+class CWinApp : public CAppServices {
 public:
-    explicit CWinApp(const QString& title);
+    CWinApp(const ResourceSet& resources, const QString& title);
     ~CWinApp() override;
 
     // Runs the program's start-up; false ends the program at once.
@@ -60,28 +60,25 @@ public:
     // Profile: the recent-file list (`count` entries) and preview page count,
     // read now and written when the application ends.
     void LoadStdProfileSettings(int count);
-    void AddToRecentFileList(const QString& path);
+    void AddToRecentFileList(const QString& path) override;
     const QStringList& GetRecentFiles() const { return m_recentFiles; }
 
-    // Help at `context` (HELP_CONTEXT) or the contents (HELP_FINDER); says
-    // "Failed to launch help." when the engine cannot show it.
-    void WinHelp(unsigned long context, unsigned command = HELP_CONTEXT);
+    // Says "Failed to launch help." when the engine cannot show the topic.
+    void WinHelp(unsigned long context, unsigned command = HELP_CONTEXT) override;
     void SetHelpEngine(std::unique_ptr<CHelpEngine> engine) { m_helpEngine = std::move(engine); }
     const QString& GetHelpFile() const { return m_helpFile; }
     void SetHelpFile(const QString& path) { m_helpFile = path; }
 
     // The printer later prints go to: the default printer until Print Setup
     // chooses another in this run.
-    QPrinter& GetPrinter();
+    QPrinter& GetPrinter() override;
+    const ResourceSet& Resources() const override { return m_resources; }
 
-    // A framework message: ShowMessageBox unless replaced (by tests).
-    std::function<void(const QString&)> ShowMessage;
     // A message box over the modal box that is open, else over the main
     // window; one line on stderr while the program runs without windows.
     void ShowMessageBox(const QString& text);
-    // File dialogs, replaceable for tests; an empty answer is Cancel.
+    // The open dialog, replaceable for tests; an empty answer is Cancel.
     std::function<QString()> PromptForOpenFileName;
-    std::function<QString(const QString& current)> PromptForSaveFileName;
 
     bool OnCmdMsg(UINT command, bool run, bool& enabled) override;
     void OnFileNew();
@@ -89,24 +86,17 @@ public:
     void OnFilePrintSetup();
     void OnAppExit();
 
-    const QString& GetTitle() const { return m_title; }
-    // True while the program runs without windows (a command-line print).
-    bool m_bQuiet = false;
-
-    // The printer, driver and port of a command-line "print to".
-    struct PrintTarget {
-        QString printer;
-        QString driver;
-        QString port;
-    };
-    std::optional<PrintTarget> m_printTo;
-    // Set when a print could not start.
-    bool m_bPrintFailed = false;
+    const QString& GetTitle() const override { return m_title; }
+    // From now on messages go to stderr: the program runs without windows
+    // (a command-line print, or a command line that fits no form).
+    void RunWithoutWindows() { m_bQuiet = true; }
 
 private:
     void SaveStdProfileSettings();
 
+    const ResourceSet& m_resources;
     QString m_title;
+    bool m_bQuiet = false;
     QString m_helpFile;
     std::unique_ptr<CSingleDocTemplate> m_docTemplate;
     std::unique_ptr<CHelpEngine> m_helpEngine;
@@ -116,6 +106,3 @@ private:
     int m_previewPages = 0;
     bool m_profileLoaded = false;
 };
-
-// The one application object.
-CWinApp* AfxGetApp();

@@ -8,6 +8,9 @@
 #include "geo/MapRequest.h"
 #include "render/PassTools.h"
 
+using win::TA_LEFT;
+using win::TA_CENTER;
+
 namespace {
 
 constexpr int kBearingStepDeg = 10;

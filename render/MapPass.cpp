@@ -9,6 +9,19 @@
 #include "settings/MapSettings.h"
 #include "vector/VectorReader.h"
 
+using win::COLORREF;
+using win::NUMCOLORS;
+using win::HORZRES;
+using win::VERTRES;
+using win::TA_CENTER;
+using win::SYSTEM_FONT;
+using win::HGDIOBJ;
+using win::HCURSOR;
+using win::IDC_WAIT;
+using win::LoadCursor;
+using win::TEXTMETRIC;
+using win::kVariablePitchBit;
+
 namespace {
 
 constexpr int kManyColours = 1000;

@@ -7,10 +7,10 @@
 struct PassTools {
     bool printing = false;
     int colourCount = 0;  // NUMCOLORS, with "more than 256" counted as 1000
-    HGDIOBJ smallFont = 0;
-    HGDIOBJ normalFont = 0;
-    HGDIOBJ largeFont = 0;
-    HGDIOBJ overlayPen = 0;
+    win::HGDIOBJ smallFont = 0;
+    win::HGDIOBJ normalFont = 0;
+    win::HGDIOBJ largeFont = 0;
+    win::HGDIOBJ overlayPen = 0;
     int normalLineHeight = 0;
     int labelUnit = 0;  // estimated width of one label character, device units
 
@@ -18,11 +18,11 @@ struct PassTools {
     bool colour() const { return colourCount > 2; }
 };
 
-constexpr COLORREF kBlack = RGB(0, 0, 0);
-constexpr COLORREF kRed = RGB(255, 0, 0);
-constexpr COLORREF kGreen = RGB(0, 255, 0);
-constexpr COLORREF kBlue = RGB(0, 0, 255);
-constexpr COLORREF kDarkRed = RGB(64, 0, 0);
+constexpr win::COLORREF kBlack = win::RGB(0, 0, 0);
+constexpr win::COLORREF kRed = win::RGB(255, 0, 0);
+constexpr win::COLORREF kGreen = win::RGB(0, 255, 0);
+constexpr win::COLORREF kBlue = win::RGB(0, 0, 255);
+constexpr win::COLORREF kDarkRed = win::RGB(64, 0, 0);
 
 // Line height of a font whose metrics the device cannot give.
 constexpr int kFallbackLineHeight = 10;

@@ -13,6 +13,12 @@
 #include "settings/MapRequestFromSettings.h"
 #include "settings/MapSettings.h"
 
+using win::COLORREF;
+using win::RGB;
+using win::TA_CENTER;
+using win::SYSTEM_FONT;
+using win::HGDIOBJ;
+
 namespace {
 
 // Geodesic points this far apart are joined by straight lines.

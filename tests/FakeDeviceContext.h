@@ -16,7 +16,7 @@ public:
     int horzRes = 1920;
     int vertRes = 1080;
     CRect client{0, 0, 800, 600};
-    TEXTMETRIC metrics{12, 1, 4, kVariablePitchBit};
+    win::TEXTMETRIC metrics{12, 1, 4, win::kVariablePitchBit};
     bool metricsFail = false;
     // The PeekMessage calls, counted from 1, that find a waiting click.
     std::vector<int> clickAtPeek;
@@ -25,48 +25,48 @@ public:
     int queries = 0;
 
     // What was left alive or selected at the end of a pass.
-    std::map<HGDIOBJ, bool> alive;  // object -> is a pen
-    HGDIOBJ selectedPen = kInitialPen;
-    HGDIOBJ selectedFont = kInitialFont;
+    std::map<win::HGDIOBJ, bool> alive;  // object -> is a pen
+    win::HGDIOBJ selectedPen = kInitialPen;
+    win::HGDIOBJ selectedFont = kInitialFont;
     int cursorShowCount = 0;
-    HCURSOR cursor = kInitialCursor;
+    win::HCURSOR cursor = kInitialCursor;
 
-    static constexpr HGDIOBJ kInitialPen = 1;
-    static constexpr HGDIOBJ kInitialFont = 2;
-    static constexpr HCURSOR kInitialCursor = 77;
+    static constexpr win::HGDIOBJ kInitialPen = 1;
+    static constexpr win::HGDIOBJ kInitialFont = 2;
+    static constexpr win::HCURSOR kInitialCursor = 77;
 
     bool IsPrinting() override { return printing; }
-    int GetDeviceCaps(DeviceCapability index) override {
-        return index == NUMCOLORS ? numColors : index == HORZRES ? horzRes : vertRes;
+    int GetDeviceCaps(win::DeviceCapability index) override {
+        return index == win::NUMCOLORS ? numColors : index == win::HORZRES ? horzRes : vertRes;
     }
     CRect GetClientRect() override { return client; }
-    HGDIOBJ CreatePointFont(int, const std::string&) override { return Make(false); }
-    HGDIOBJ CreatePen(int, COLORREF) override { return Make(true); }
-    HGDIOBJ SelectObject(HGDIOBJ object) override {
+    win::HGDIOBJ CreatePointFont(int, const std::string&) override { return Make(false); }
+    win::HGDIOBJ CreatePen(int, win::COLORREF) override { return Make(true); }
+    win::HGDIOBJ SelectObject(win::HGDIOBJ object) override {
         const bool pen = object == kInitialPen || (alive.count(object) && alive[object]);
-        HGDIOBJ& slot = pen ? selectedPen : selectedFont;
-        const HGDIOBJ previous = slot;
+        win::HGDIOBJ& slot = pen ? selectedPen : selectedFont;
+        const win::HGDIOBJ previous = slot;
         slot = object;
         return previous;
     }
-    void SelectStockObject(StockObject) override { selectedFont = kInitialFont; }
-    bool DeleteObject(HGDIOBJ object) override {
+    void SelectStockObject(win::StockObject) override { selectedFont = kInitialFont; }
+    bool DeleteObject(win::HGDIOBJ object) override {
         if (object == selectedPen || object == selectedFont) return false;
         return alive.erase(object) != 0;
     }
-    int GetTextMetrics(TEXTMETRIC& out) override {
+    int GetTextMetrics(win::TEXTMETRIC& out) override {
         if (metricsFail) return 0;
         out = metrics;
         return 1;
     }
-    void SetTextColor(COLORREF) override {}
+    void SetTextColor(win::COLORREF) override {}
     void SetTextAlign(unsigned) override {}
     void TextOut(int, int, const char*, int) override {}
     void MoveTo(int, int) override {}
     void LineTo(int, int) override {}
-    void SetPixel(int, int, COLORREF) override {}
+    void SetPixel(int, int, win::COLORREF) override {}
     void Arc(int, int, int, int, int, int, int, int) override {}
-    HCURSOR SetCursor(HCURSOR next) override { return std::exchange(cursor, next); }
+    win::HCURSOR SetCursor(win::HCURSOR next) override { return std::exchange(cursor, next); }
     int ShowCursor(bool show) override { return cursorShowCount += show ? 1 : -1; }
     bool QueryAbort() override { return ++queries >= abortAtQuery && abortAtQuery > 0; }
     int PeekLeftButtonDown() override {
@@ -78,10 +78,10 @@ public:
     }
 
 private:
-    HGDIOBJ Make(bool pen) {
+    win::HGDIOBJ Make(bool pen) {
         alive[m_next] = pen;
         return m_next++;
     }
-    HGDIOBJ m_next = 10;
+    win::HGDIOBJ m_next = 10;
     int m_peeks = 0;
 };

@@ -11,6 +11,10 @@
 #include "settings/MapRequestFromSettings.h"
 #include "settings/MapSettings.h"
 
+using win::COLORREF;
+using win::RGB;
+using win::HGDIOBJ;
+
 namespace {
 
 // Keeps the segments drawn, from the current point to each LineTo.

@@ -12,6 +12,12 @@
 #include "QtImages.h"
 #include "device/QtDeviceContext.h"
 
+using win::RGB;
+using win::TA_CENTER;
+using win::HGDIOBJ;
+using win::TEXTMETRIC;
+using win::kVariablePitchBit;
+
 namespace {
 
 TEST(QtDeviceContext, ArialIsAMetricCompatibleFaceOfTheRuledHeight) {

@@ -19,7 +19,7 @@
 #include "app/LocationDlg.h"
 #include "app/MainFrame.h"
 #include "app/MapReadout.h"
-#include "app/Resource.h"
+#include "app/KartolaResources.h"
 #include "framework/FrameWnd.h"
 #include "geo/HomePath.h"
 #include "geo/Maidenhead.h"
@@ -123,6 +123,7 @@ private:
     void OpenMenuAt(QPoint point);
     QString ReadoutText() const { return View()->Readout().text(); }
     QString PrintedText();
+    void PrintQuietlyTo(const QString& port);
 
     std::unique_ptr<QTemporaryDir> m_folder;
     QString m_oldFolder;
@@ -288,9 +289,7 @@ void ReadoutTest::readoutKeepsTheScreenFrameAfterAPrintedPage() {
     Show(MAPTYPE_GREATCIRCLE, "0", "0", "5000");
     const MapFrame& frame = View()->ShownMap()->frame;
     const QPoint centre(frame.m_nCenterX, frame.m_nCenterY);
-    m_app->m_printTo = CWinApp::PrintTarget{QString(), QString(), m_folder->filePath("page.pdf")};
-    m_app->m_bQuiet = true;
-    Frame()->RouteCommand(ID_FILE_PRINT_DIRECT);
+    PrintQuietlyTo(m_folder->filePath("page.pdf"));
     QVERIFY(m_messages.isEmpty());
     QVERIFY(View()->Frame().m_nShortSide != frame.m_nShortSide);
     MoveTo(centre);
@@ -424,12 +423,19 @@ void ReadoutTest::menuKeyOpensTheMenuAtThePointer() {
     QCOMPARE(View()->PathTargets()[0], *View()->ShownMap()->PositionAt(point));
 }
 
+// A command-line print of the page into a PDF file at `port`.
+void ReadoutTest::PrintQuietlyTo(const QString& port) {
+    CPrintInfo job;
+    job.m_bDirect = true;
+    job.m_bQuiet = true;
+    job.m_printTo = CPrintTarget{QString(), QString(), port};
+    View()->Print(job);
+}
+
 QString ReadoutTest::PrintedText() {
     const QString port = m_folder->filePath(QStringLiteral("page.pdf"));
     QFile::remove(port);
-    m_app->m_printTo = CWinApp::PrintTarget{QString(), QString(), port};
-    m_app->m_bQuiet = true;
-    Frame()->RouteCommand(ID_FILE_PRINT_DIRECT);
+    PrintQuietlyTo(port);
     if (!m_messages.isEmpty()) return m_messages.join(QLatin1Char('\n'));
     QProcess pdftotext;
     pdftotext.start(QStringLiteral("pdftotext"), {port, QStringLiteral("-")});

@@ -30,13 +30,14 @@
 #include <QWindow>
 #include <QtTest>
 #include <functional>
+#include <unistd.h>
 
 #include "app/KartolaApp.h"
 #include "app/KartolaView.h"
 #include "app/LocationDlg.h"
 #include "app/MainFrame.h"
-#include "app/Resource.h"
 #include "DialogWaits.h"
+#include "app/KartolaResources.h"
 #include "framework/Document.h"
 #include "framework/FrameWnd.h"
 
@@ -119,7 +120,7 @@ void OnNextModal(std::function<void(Box*)> handle, int triesLeft = 200) {
 // shows and whether its texts and button have been painted.
 class StatusWatchView : public CView {
 public:
-    explicit StatusWatchView(const EventWatch& paints) : m_paints(paints) {}
+    StatusWatchView(CAppServices& app, const EventWatch& paints) : CView(app), m_paints(paints) {}
     QString label;
     bool cancelShown = false;
     bool painted = false;
@@ -186,6 +187,7 @@ private slots:
     void saveRefusesToEmptyAFile();
     void resizesDuringAPassAddOnlyOneMore();
     void failedSaveSaysWhyAndKeepsTheNewSettings();
+    void saveNeverWritesThroughALinkOfAnotherUser();
     void hugeWindowDrawsACappedPicture();
     void redrawWithoutMemorySaysSoAndWaitsForAResize();
 
@@ -691,11 +693,13 @@ void ShellTest::printSetupIsASetupDialogWithOk() {
 
 void ShellTest::printingStatusShowsDocumentPrinterAndCancelWhileThePageIsDrawn() {
     const EventWatch paints({QEvent::Paint});
-    StatusWatchView view(paints);
+    StatusWatchView view(*m_app, paints);
     view.Create(m_app->GetDocTemplate()->GetDocument());
     const QString port = m_folder->filePath(QStringLiteral("page.pdf"));
-    m_app->m_printTo = CWinApp::PrintTarget{QString(), QString(), port};
-    view.OnFilePrintDirect();
+    CPrintInfo job;
+    job.m_bDirect = true;
+    job.m_printTo = CPrintTarget{QString(), QString(), port};
+    QVERIFY(view.Print(job));
     QVERIFY(QFileInfo(port).size() > 0);
     QVERIFY2(view.label.contains(QStringLiteral("Untitled")) && view.label.contains(port),
              qPrintable(view.label));
@@ -710,8 +714,10 @@ void ShellTest::landscapePrintKeepsMapLabelsAndCaptionInsideThePrintableArea() {
     QPrinter& printer = m_app->GetPrinter();
     printer.setPageOrientation(QPageLayout::Landscape);
     const QString port = m_folder->filePath(QStringLiteral("page.pdf"));
-    m_app->m_printTo = CWinApp::PrintTarget{QString(), QString(), port};
-    Frame()->RouteCommand(ID_FILE_PRINT_DIRECT);
+    CPrintInfo job;
+    job.m_bDirect = true;
+    job.m_printTo = CPrintTarget{QString(), QString(), port};
+    QVERIFY(View()->Print(job));
     QVERIFY(m_messages.isEmpty());
 
     QProcess pdftotext;
@@ -900,6 +906,26 @@ void ShellTest::failedSaveSaysWhyAndKeepsTheNewSettings() {
     QVERIFY(QFileInfo(QStringLiteral("world.loc")).isDir());
 }
 
+// Qt's QSaveFile would follow this link and replace the file it points to:
+// the window saves through the settings' own Save, which refuses it.
+void ShellTest::saveNeverWritesThroughALinkOfAnotherUser() {
+    if (::geteuid() != 0) QSKIP("only root can give a link to another user");
+    WriteFile(QStringLiteral("precious"), "precious\n");
+    QVERIFY(QFile::link(QStringLiteral("precious"), QStringLiteral("world.loc")));
+    constexpr uid_t kNobody = 65534;
+    QCOMPARE(::lchown("world.loc", kNobody, kNobody), 0);
+    OnNextDialog([](CDialog* dialog) {
+        qobject_cast<QCheckBox*>(dialog->GetDlgItem(IDC_SAVE))->setChecked(true);
+        dialog->accept();
+    });
+    Frame()->RouteCommand(ID_LOCATION);
+    QCOMPARE(m_messages,
+             QStringList{QStringLiteral("Cannot save world.loc: is a link that belongs to another user.")});
+    QFile precious(QStringLiteral("precious"));
+    QVERIFY(precious.open(QIODevice::ReadOnly));
+    QCOMPARE(precious.readAll(), QByteArray("precious\n"));
+}
+
 // Before, the window's picture grew with the window without bound.
 void ShellTest::hugeWindowDrawsACappedPicture() {
     Frame()->resize(20000, 300);
@@ -914,6 +940,7 @@ namespace {
 // A view whose pictures find no memory until told otherwise.
 class NoMemoryView : public CView {
 public:
+    using CView::CView;
     bool memory = false;
     int draws = 0;
     void OnDraw(CDC*) override { ++draws; }
@@ -928,7 +955,7 @@ protected:
 // Before, a redraw that could get no memory failed and was tried again on
 // every paint, burning a core.
 void ShellTest::redrawWithoutMemorySaysSoAndWaitsForAResize() {
-    NoMemoryView view;
+    NoMemoryView view(*m_app);
     view.resize(300, 200);
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));

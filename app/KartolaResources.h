@@ -26,20 +26,5 @@ constexpr int IDC_MERCATOR = 1018;
 constexpr int IDC_THICKLINES = 1019;
 constexpr int IDC_LOCATOR = 1020;
 
-struct ResourceSet;
-
-// Menu 128, accelerators 128, dialogs 100 and 130, the strings and the icon.
+// Menu 128, accelerators 128, dialogs 100 and 130, the title strings and the icon.
 const ResourceSet& KartolaResources();
-
-// The version resource.
-struct VersionInfo {
-    const char* fileVersion;
-    const char* productVersion;
-    const char* internalName;
-    const char* originalFilename;
-    const char* fileDescription;
-    const char* productName;
-    const char* companyName;
-    const char* legalCopyright;
-};
-extern const VersionInfo kVersionInfo;

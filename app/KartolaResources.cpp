@@ -1,5 +1,4 @@
-#include "app/Resource.h"
-#include "framework/ResourceSet.h"
+#include "app/KartolaResources.h"
 
 namespace {
 
@@ -96,9 +95,6 @@ ResourceSet MakeResources() {
     resources.icons[IDR_MAINFRAME] = QStringLiteral(":/kartola.svg");
     resources.strings[IDR_MAINFRAME] = QStringLiteral("Kartola");
     resources.strings[AFX_IDS_APP_TITLE] = QStringLiteral("Kartola");
-    resources.strings[57345] = QStringLiteral("For Help, press F1");
-    resources.strings[57346] = QStringLiteral("Select an object on which to get Help");
-    resources.strings[ID_FILE_PRINT] = QStringLiteral("Print the active document\nPrint");
     return resources;
 }
 
@@ -108,8 +104,3 @@ const ResourceSet& KartolaResources() {
     static const ResourceSet resources = MakeResources();
     return resources;
 }
-
-const VersionInfo kVersionInfo = {
-    "1, 0, 0, 1", "1, 0, 0, 1", "KARTOLA", "KARTOLA.EXE", "KARTOLA MFC Application",
-    "KARTOLA Application", "The Kartola developers", "Copyright (C) 2026",
-};
