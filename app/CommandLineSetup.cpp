@@ -18,7 +18,8 @@ void KeepSeriousMessages(QtMsgType type, const QMessageLogContext&, const QStrin
 void KeepSeriousMessagesOnly() { qInstallMessageHandler(KeepSeriousMessages); }
 
 bool HasDisplay() {
-    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    return !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
 void UseOffscreenPlatform() {

@@ -1,11 +1,11 @@
 #include "app/DataFiles.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <cstdlib>
 #include <vector>
 
@@ -21,20 +21,24 @@ std::string CurrentFolder() {
     return bytes;
 }
 
-std::string Bytes(const QString& path) { return QFile::encodeName(QDir::cleanPath(path)).toStdString(); }
+std::string Bytes(const QString& path) {
+    return QFile::encodeName(QDir::cleanPath(path)).toStdString();
+}
 
 QString Text(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
 
 std::vector<std::string> ShippedFolders() {
     const QString appDir = QCoreApplication::applicationDirPath();
-    return {Bytes(appDir), Bytes(appDir + QStringLiteral("/../share/kartola")), KARTOLA_INSTALLED_DATA_DIR};
+    return {Bytes(appDir), Bytes(appDir + QStringLiteral("/../share/kartola")),
+            KARTOLA_INSTALLED_DATA_DIR};
 }
 
 // The regular file `name` in `folder`, or empty.
 std::string FileIn(const std::string& folder, const std::string& name) {
     const std::string candidate = (folder == "/" ? "" : folder) + "/" + name;
     struct stat info {};
-    return ::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) ? candidate : std::string();
+    return ::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) ? candidate
+                                                                          : std::string();
 }
 
 }  // namespace
@@ -64,18 +68,21 @@ QString FindShippedDataFile(const QString& name) {
 QString ShownPath(const std::string& path) { return Text(path); }
 
 QString InputError(const char* what, const std::string& path, const std::string& why) {
-    return QStringLiteral("%1 %2 %3").arg(QLatin1String(what), ShownPath(path), QString::fromLocal8Bit(why));
+    return QStringLiteral("%1 %2 %3")
+        .arg(QLatin1String(what), ShownPath(path), QString::fromLocal8Bit(why));
 }
 
 bool LoadSettings(const std::string& path, MapSettings& settings, QString& error) {
     const std::string file = path.empty() ? "world.loc" : path;
     std::string why;
     switch (settings.Load(file, why)) {
-        case MapSettings::LoadResult::Read: return true;
+        case MapSettings::LoadResult::Read:
+            return true;
         case MapSettings::LoadResult::Missing:
             if (path.empty()) return true;  // the defaults
             break;
-        case MapSettings::LoadResult::Unreadable: break;
+        case MapSettings::LoadResult::Unreadable:
+            break;
     }
     error = InputError("settings file", file, why);
     return false;

@@ -1,5 +1,8 @@
 #include "app/HeadlessRender.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <QImage>
 #include <QPageLayout>
@@ -7,9 +10,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSvgGenerator>
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -18,8 +18,8 @@
 #include <ostream>
 
 #include "app/DataFiles.h"
-#include "app/PngWriter.h"
 #include "app/OutputFileDevice.h"
+#include "app/PngWriter.h"
 #include "device/LoggingDeviceContext.h"
 #include "device/QtDeviceContext.h"
 #include "files/FileAccess.h"
@@ -51,7 +51,8 @@ enum class OutputKind { Png, Svg, Pdf };
 std::optional<OutputKind> KindOf(const std::string& path) {
     const std::size_t dot = path.rfind('.');
     const std::size_t slash = path.rfind('/');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return std::nullopt;
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return std::nullopt;
     const QString suffix = QString::fromLatin1(path.substr(dot + 1)).toLower();
     if (suffix == QLatin1String("png")) return OutputKind::Png;
     if (suffix == QLatin1String("svg")) return OutputKind::Svg;
@@ -119,7 +120,8 @@ private:
 
 bool RenderPng(const RenderRequest& request, const Pass& pass, OutputFile& out, QString& error) {
     const int bytesPerLine = request.clientSize.width() * 4;
-    PixelBuffer pixels(static_cast<std::size_t>(bytesPerLine) * static_cast<std::size_t>(request.clientSize.height()));
+    PixelBuffer pixels(static_cast<std::size_t>(bytesPerLine) *
+                       static_cast<std::size_t>(request.clientSize.height()));
     if (pixels.data() == nullptr) {
         error = QStringLiteral("not enough memory for a %1 x %2 image")
                     .arg(request.clientSize.width())
@@ -157,8 +159,8 @@ bool RenderPdf(const RenderRequest& request, const Pass& pass, OutputFile& out) 
     pdf.setTitle(QStringLiteral("Kartola"));
     pdf.setCreator(QStringLiteral("Kartola"));
     pdf.setResolution(kPdfDotsPerInch);
-    const auto pageId = request.pageName == QLatin1String("Letter") ? QPageSize::Letter
-                                                                    : QPageSize::A4;
+    const auto pageId =
+        request.pageName == QLatin1String("Letter") ? QPageSize::Letter : QPageSize::A4;
     pdf.setPageLayout(QPageLayout(
         QPageSize(pageId), request.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
         QMarginsF()));
@@ -195,11 +197,13 @@ bool CheckReadableFile(const std::string& path, const char* what, QString& error
 
 // The log may not take the place of the output or of an input.
 bool CheckLogPath(const RenderRequest& request, QString& error) {
-    const std::string settingsPath = request.settingsPath.empty() ? "world.loc" : request.settingsPath;
+    const std::string settingsPath =
+        request.settingsPath.empty() ? "world.loc" : request.settingsPath;
     const std::string vectorPath = request.vectorPath.empty() ? "world.vec" : request.vectorPath;
     for (const std::string* other : {&request.outputPath, &settingsPath, &vectorPath}) {
         if (NameSameFile(request.logPath, *other)) {
-            error = QStringLiteral("--log %1 would overwrite %2").arg(ShownPath(request.logPath), ShownPath(*other));
+            error = QStringLiteral("--log %1 would overwrite %2")
+                        .arg(ShownPath(request.logPath), ShownPath(*other));
             return false;
         }
     }
@@ -271,9 +275,12 @@ namespace {
 
 bool Render(const RenderRequest& request, const Pass& pass, OutputFile& out, QString& error) {
     switch (*KindOf(request.outputPath)) {
-        case OutputKind::Png: return RenderPng(request, pass, out, error);
-        case OutputKind::Svg: return RenderSvg(request, pass, out);
-        case OutputKind::Pdf: return RenderPdf(request, pass, out);
+        case OutputKind::Png:
+            return RenderPng(request, pass, out, error);
+        case OutputKind::Svg:
+            return RenderSvg(request, pass, out);
+        case OutputKind::Pdf:
+            return RenderPdf(request, pass, out);
     }
     return false;
 }
@@ -305,7 +312,8 @@ bool RunRenderOrThrow(const RenderRequest& request, QString& error) {
                     request.overrides.paths};
     if (!Render(request, pass, out, error)) {
         if (error.isEmpty() && out.Failed()) error = WriteError(request.outputPath, out);
-        if (error.isEmpty()) error = QStringLiteral("cannot open vector file %1").arg(ShownPath(vectorPath));
+        if (error.isEmpty())
+            error = QStringLiteral("cannot open vector file %1").arg(ShownPath(vectorPath));
         return false;
     }
     if (!out.Commit()) {
@@ -328,7 +336,8 @@ bool RunRender(const RenderRequest& request, QString& error) {
         // Qt's writers and the painter take memory as they go; the files
         // already begun are dropped as the stack unwinds.
         error = QStringLiteral("cannot write %1: %2")
-                    .arg(ShownPath(request.outputPath), QString::fromLocal8Bit(SystemErrorText(ENOMEM)));
+                    .arg(ShownPath(request.outputPath),
+                         QString::fromLocal8Bit(SystemErrorText(ENOMEM)));
         return false;
     }
 }

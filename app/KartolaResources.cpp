@@ -6,15 +6,19 @@ using K = ControlKind;
 
 std::vector<MenuItem> MainMenu() {
     return {
-        {"&File", 0, {{"&Print...\tCtrl+P", ID_FILE_PRINT, {}},
-                      {"P&rint Setup...", ID_FILE_PRINT_SETUP, {}},
-                      {"", 0, {}},
-                      {"E&xit", ID_APP_EXIT, {}}}},
+        {"&File",
+         0,
+         {{"&Print...\tCtrl+P", ID_FILE_PRINT, {}},
+          {"P&rint Setup...", ID_FILE_PRINT_SETUP, {}},
+          {"", 0, {}},
+          {"E&xit", ID_APP_EXIT, {}}}},
         {"&Location", ID_LOCATION, {}},
         {"&Redraw", ID_REDRAW, {}},
-        {"&Help", 0, {{"&Help Topics", ID_HELP_FINDER, {}},
-                      {"", 0, {}},
-                      {"&About kartola...", ID_APP_ABOUT, {}}}},
+        {"&Help",
+         0,
+         {{"&Help Topics", ID_HELP_FINDER, {}},
+          {"", 0, {}},
+          {"&About kartola...", ID_APP_ABOUT, {}}}},
     };
 }
 
@@ -41,7 +45,13 @@ std::vector<Accelerator> MainAccelerators() {
 
 DialogTemplate LocationDialog() {
     // The locator row is below the rest: they keep their places.
-    return {IDD_LOCATION, "Location", 209, 254, "MS Sans Serif", 8, true,
+    return {IDD_LOCATION,
+            "Location",
+            209,
+            254,
+            "MS Sans Serif",
+            8,
+            true,
             {
                 {K::Edit, IDC_LOCATION, "", 55, 26, 147, 12},
                 {K::Edit, IDC_LATITUDE, "", 55, 46, 55, 12},
@@ -75,7 +85,13 @@ DialogTemplate LocationDialog() {
 }
 
 DialogTemplate AboutDialog() {
-    return {IDD_ABOUTBOX, "About kartola", 203, 66, "MS Sans Serif", 8, false,
+    return {IDD_ABOUTBOX,
+            "About kartola",
+            203,
+            66,
+            "MS Sans Serif",
+            8,
+            false,
             {
                 {K::Icon, -1, "", 11, 17, 20, 20},
                 {K::Static, -1, "Kartola Version 1.0", 40, 10, 119, 8},

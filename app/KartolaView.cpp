@@ -9,8 +9,8 @@
 #include <QPointer>
 
 #include "app/DataFiles.h"
-#include "app/LocationDlg.h"
 #include "app/KartolaResources.h"
+#include "app/LocationDlg.h"
 #include "app/MapReadout.h"
 #include "framework/AppServices.h"
 #include "render/PathOverlay.h"
@@ -132,7 +132,8 @@ void CKartolaView::OnLocation() {
     m_settings.m_bRedLettering = dlg.m_bRedLettering;
     std::string why;
     if (dlg.m_bSave && !m_settings.Save("world.loc", why)) {
-        App().ShowMessage(QStringLiteral("Cannot save world.loc: %1.").arg(QString::fromLocal8Bit(why)));
+        App().ShowMessage(
+            QStringLiteral("Cannot save world.loc: %1.").arg(QString::fromLocal8Bit(why)));
     }
     Invalidate(true);
 }

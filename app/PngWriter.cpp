@@ -71,7 +71,8 @@ private:
 };
 
 void AppendBigEndian(std::vector<std::uint8_t>& out, std::uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<std::uint8_t>(value >> shift));
 }
 
 bool WriteChunk(QIODevice& out, const char* type, const std::uint8_t* data, std::size_t size) {
@@ -116,7 +117,8 @@ void EncodeRow(const QRgb* line, int width, const std::unordered_map<QRgb, std::
     if (oneBit) {
         for (int x = 0; x < width; ++x) {
             if (x % 8 == 0) row.push_back(0);
-            if (indexOf->at(line[x] | 0xff000000u) != 0) row.back() |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+            if (indexOf->at(line[x] | 0xff000000u) != 0)
+                row.back() |= static_cast<std::uint8_t>(0x80 >> (x % 8));
         }
         return;
     }
@@ -171,19 +173,21 @@ bool WriteImageData(const QImage& image, const ColourIndex* indexOf, bool oneBit
     DeflateStretch lower(true);
     bool lowerDone = false;
     std::jthread lowerThread([&] {
-        lowerDone = CompressRows(image, middle, image.height(), indexOf, oneBit, lower,
-                                 [](std::vector<std::uint8_t>&) { return true; });  // kept until the upper half is out
+        lowerDone = CompressRows(
+            image, middle, image.height(), indexOf, oneBit, lower,
+            [](std::vector<std::uint8_t>&) { return true; });  // kept until the upper half is out
     });
 
     std::vector<std::uint8_t> zlibHeader = {0x78, 0x01};  // deflate, 32 KiB window, no dictionary
     DeflateStretch upper(false);
-    if (!writeChunk(zlibHeader) || !CompressRows(image, 0, middle, indexOf, oneBit, upper, writeChunk)) {
+    if (!writeChunk(zlibHeader) ||
+        !CompressRows(image, 0, middle, indexOf, oneBit, upper, writeChunk)) {
         return false;
     }
     lowerThread.join();
     if (!lowerDone) return false;
-    const auto adler = static_cast<std::uint32_t>(
-        adler32_combine64(upper.Adler32(), lower.Adler32(), static_cast<z_off64_t>(lower.BytesAdded())));
+    const auto adler = static_cast<std::uint32_t>(adler32_combine64(
+        upper.Adler32(), lower.Adler32(), static_cast<z_off64_t>(lower.BytesAdded())));
     AppendBigEndian(lower.Output(), adler);
     return writeChunk(lower.Output());
 }
@@ -191,16 +195,18 @@ bool WriteImageData(const QImage& image, const ColourIndex* indexOf, bool oneBit
 }  // namespace
 
 bool WritePng(const QImage& source, QIODevice& out) {
-    const QImage image = source.format() == QImage::Format_RGB32 || source.format() == QImage::Format_ARGB32
-                             ? source
-                             : source.convertToFormat(QImage::Format_RGB32);
+    const QImage image =
+        source.format() == QImage::Format_RGB32 || source.format() == QImage::Format_ARGB32
+            ? source
+            : source.convertToFormat(QImage::Format_RGB32);
     if (image.isNull()) return false;
     std::unordered_map<QRgb, std::uint8_t> indexOf;
     std::vector<QRgb> palette;
     const bool indexed = FindPalette(image, indexOf, palette);
     const bool oneBit = indexed && palette.size() <= 2;  // a black-and-white device's picture
 
-    static constexpr std::array<char, 8> kSignature = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
+    static constexpr std::array<char, 8> kSignature = {'\x89', 'P',  'N',    'G',
+                                                       '\r',   '\n', '\x1a', '\n'};
     if (out.write(kSignature.data(), kSignature.size()) != kSignature.size()) return false;
     std::vector<std::uint8_t> header;
     AppendBigEndian(header, static_cast<std::uint32_t>(image.width()));

@@ -83,7 +83,8 @@ std::vector<std::string> SplitAssignments(const std::vector<std::string>& argume
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& word = arguments[i];
         if (word == "--") {
-            words.insert(words.end(), arguments.begin() + static_cast<std::ptrdiff_t>(i), arguments.end());
+            words.insert(words.end(), arguments.begin() + static_cast<std::ptrdiff_t>(i),
+                         arguments.end());
             break;
         }
         const std::size_t equals = word.find('=');

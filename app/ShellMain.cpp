@@ -46,8 +46,9 @@ extern "C" __attribute__((visibility("default"))) int KartolaShellMain(int argc,
         KeepSeriousMessagesOnly();
         if (!HasDisplay()) UseOffscreenPlatform();
     } else if (!HasDisplay() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        std::fprintf(stderr, "kartola: no display to open a window on; "
-                             "'kartola --render map.png' draws the map without one\n");
+        std::fprintf(stderr,
+                     "kartola: no display to open a window on; "
+                     "'kartola --render map.png' draws the map without one\n");
         return 1;
     }
 

@@ -98,16 +98,19 @@ FirstMap TimeFirstMap(const QString& folder) {
     close(pipeEnds[1]);
     char text[64] = {};
     std::size_t length = 0;
-    for (ssize_t got = 1; got > 0 && length + 1 < sizeof text; length += static_cast<std::size_t>(got)) {
+    for (ssize_t got = 1; got > 0 && length + 1 < sizeof text;
+         length += static_cast<std::size_t>(got)) {
         got = read(pipeEnds[0], text + length, sizeof text - 1 - length);
         if (got <= 0) break;
     }
     close(pipeEnds[0]);
     int status = 0;
-    if (spawned != 0 || waitpid(child, &status, 0) != child || status != 0 || length == 0) return {};
+    if (spawned != 0 || waitpid(child, &status, 0) != child || status != 0 || length == 0)
+        return {};
     char* rest = nullptr;
     const long long done = std::strtoll(text, &rest, 10);
-    return {static_cast<double>(done - start) / 1e9, static_cast<double>(std::strtoll(rest, nullptr, 10)) / 1e9};
+    return {static_cast<double>(done - start) / 1e9,
+            static_cast<double>(std::strtoll(rest, nullptr, 10)) / 1e9};
 }
 
 void BM_FirstMapFromProcessStart(benchmark::State& state, const QString& vectorPath) {
@@ -141,7 +144,8 @@ void WaitUntilDrawn(CView* view) {
 void BM_WindowStaysResponsive(benchmark::State& state) {
     QTemporaryDir folder;
     const char* path = std::getenv("KARTOLA_BENCH_VEC");
-    QFile::link(QString::fromLocal8Bit(path ? path : KARTOLA_WORLD_VEC), folder.filePath("world.vec"));
+    QFile::link(QString::fromLocal8Bit(path ? path : KARTOLA_WORLD_VEC),
+                folder.filePath("world.vec"));
     const QString previous = QDir::currentPath();
     QDir::setCurrent(folder.path());
     {
@@ -184,13 +188,15 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], kFirstMapOption) == 0) return FirstMapMain(argc, argv);
     QApplication app(argc, argv);
     QStringList vectorPaths = {QStringLiteral(KARTOLA_WORLD_VEC)};
-    if (const char* path = std::getenv("KARTOLA_BENCH_VEC")) vectorPaths << QString::fromLocal8Bit(path);
+    if (const char* path = std::getenv("KARTOLA_BENCH_VEC"))
+        vectorPaths << QString::fromLocal8Bit(path);
     for (const QString& path : vectorPaths) {
         const QString absolute = QFileInfo(path).absoluteFilePath();
-        const std::string name = "BM_FirstMapFromProcessStart/" + QFileInfo(path).fileName().toStdString();
-        benchmark::RegisterBenchmark(name.c_str(), [absolute](benchmark::State& state) {
-            BM_FirstMapFromProcessStart(state, absolute);
-        })
+        const std::string name =
+            "BM_FirstMapFromProcessStart/" + QFileInfo(path).fileName().toStdString();
+        benchmark::RegisterBenchmark(
+            name.c_str(),
+            [absolute](benchmark::State& state) { BM_FirstMapFromProcessStart(state, absolute); })
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)
             ->Iterations(15);

@@ -4,17 +4,17 @@
 #include <ostream>
 
 using win::COLORREF;
-using win::GetRValue;
-using win::GetGValue;
+using win::DeviceCapability;
 using win::GetBValue;
-using win::TA_CENTER;
-using win::HGDIOBJ;
+using win::GetGValue;
+using win::GetRValue;
 using win::HCURSOR;
+using win::HGDIOBJ;
 using win::IDC_WAIT;
 using win::LoadCursor;
-using win::TEXTMETRIC;
-using win::DeviceCapability;
 using win::StockObject;
+using win::TA_CENTER;
+using win::TEXTMETRIC;
 
 std::string ColourText(COLORREF colour) {
     char text[8];
@@ -94,9 +94,9 @@ bool LoggingDeviceContext::DeleteObject(HGDIOBJ object) {
 
 int LoggingDeviceContext::GetTextMetrics(TEXTMETRIC& metrics) {
     const int ok = m_device.GetTextMetrics(metrics);
-    m_log << "GetTextMetrics " << ok << ' ' << metrics.tmHeight << ' '
-          << metrics.tmExternalLeading << ' ' << metrics.tmAveCharWidth << ' '
-          << static_cast<int>(metrics.tmPitchAndFamily) << '\n';
+    m_log << "GetTextMetrics " << ok << ' ' << metrics.tmHeight << ' ' << metrics.tmExternalLeading
+          << ' ' << metrics.tmAveCharWidth << ' ' << static_cast<int>(metrics.tmPitchAndFamily)
+          << '\n';
     return ok;
 }
 

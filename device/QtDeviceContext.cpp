@@ -13,20 +13,20 @@
 #include "device/TextDecoding.h"
 
 using win::COLORREF;
-using win::RGB;
-using win::GetRValue;
-using win::GetGValue;
-using win::GetBValue;
-using win::NUMCOLORS;
-using win::HORZRES;
-using win::VERTRES;
-using win::TA_CENTER;
-using win::HGDIOBJ;
-using win::HCURSOR;
-using win::TEXTMETRIC;
-using win::kVariablePitchBit;
 using win::DeviceCapability;
+using win::GetBValue;
+using win::GetGValue;
+using win::GetRValue;
+using win::HCURSOR;
+using win::HGDIOBJ;
+using win::HORZRES;
+using win::kVariablePitchBit;
+using win::NUMCOLORS;
+using win::RGB;
 using win::StockObject;
+using win::TA_CENTER;
+using win::TEXTMETRIC;
+using win::VERTRES;
 
 namespace {
 
@@ -86,7 +86,8 @@ QString Printable(QString text) {
     for (QChar& c : text) {
         const char16_t code = c.unicode();
         const bool allowedControl = code == u'\t' || code == u'\n' || code == u'\r';
-        if ((code < 0x20 && !allowedControl) || code == 0xFFFE || code == 0xFFFF) c = QChar::ReplacementCharacter;
+        if ((code < 0x20 && !allowedControl) || code == 0xFFFE || code == 0xFFFF)
+            c = QChar::ReplacementCharacter;
     }
     return text;
 }
@@ -109,8 +110,8 @@ QtDeviceContext::QtDeviceContext(QPainter& painter, const Facts& facts)
     const QPaintDevice* device = m_painter.device();
     const int width = device ? device->width() : m_facts.horzRes;
     const int height = device ? device->height() : m_facts.vertRes;
-    m_guard = QRect(-kGuardMargin, -kGuardMargin, width + 2 * kGuardMargin,
-                    height + 2 * kGuardMargin);
+    m_guard =
+        QRect(-kGuardMargin, -kGuardMargin, width + 2 * kGuardMargin, height + 2 * kGuardMargin);
     const QPaintEngine* engine = m_painter.paintEngine();
     const QPaintEngine::Type type = engine ? engine->type() : QPaintEngine::Raster;
     m_batchLines = type != QPaintEngine::Raster;
@@ -124,9 +125,12 @@ bool QtDeviceContext::IsPrinting() { return m_facts.printing; }
 
 int QtDeviceContext::GetDeviceCaps(DeviceCapability index) {
     switch (index) {
-        case NUMCOLORS: return m_facts.numColors;
-        case HORZRES: return m_facts.horzRes;
-        case VERTRES: return m_facts.vertRes;
+        case NUMCOLORS:
+            return m_facts.numColors;
+        case HORZRES:
+            return m_facts.horzRes;
+        case VERTRES:
+            return m_facts.vertRes;
     }
     return 0;
 }
@@ -136,8 +140,8 @@ CRect QtDeviceContext::GetClientRect() { return m_facts.client; }
 HGDIOBJ QtDeviceContext::CreatePointFont(int pointSizeTenths, const std::string& faceName) {
     QFont font;
     font.setFamilies({QString::fromStdString(faceName), QStringLiteral("Liberation Sans")});
-    const long long height = std::llabs(static_cast<long long>(pointSizeTenths)) *
-                             kScreenLogPixelsY / 720;
+    const long long height =
+        std::llabs(static_cast<long long>(pointSizeTenths)) * kScreenLogPixelsY / 720;
     font.setPixelSize(static_cast<int>(std::clamp<long long>(height, 1, 1 << 20)));
     if (m_facts.numColors >= 0 && m_facts.numColors <= 2) {
         font.setStyleStrategy(QFont::NoAntialias);
@@ -220,7 +224,8 @@ void QtDeviceContext::LineTo(int x, int y) {
     if (m_guard.contains(m_current) && m_guard.contains(to)) {
         if (m_polyline.isEmpty()) m_polyline.append(m_current);
         m_polyline.append(to);
-        if (m_polyline.size() >= (m_batchLines ? kMaxVectorPolylinePoints : kMaxRasterPolylinePoints)) {
+        if (m_polyline.size() >=
+            (m_batchLines ? kMaxVectorPolylinePoints : kMaxRasterPolylinePoints)) {
             EndPolyline();
         }
     } else {
@@ -315,9 +320,8 @@ void QtDeviceContext::DrawPixels(const QPolygon& points, const QColor& colour) {
 // and centred on the point, merged along rows into strokes of a pen one unit
 // wide: the same area in one path.
 void QtDeviceContext::DrawPixelRuns(QPolygon points, const QColor& colour) {
-    std::sort(points.begin(), points.end(), [](QPoint a, QPoint b) {
-        return a.y() != b.y() ? a.y() < b.y() : a.x() < b.x();
-    });
+    std::sort(points.begin(), points.end(),
+              [](QPoint a, QPoint b) { return a.y() != b.y() ? a.y() < b.y() : a.x() < b.x(); });
     points.erase(std::unique(points.begin(), points.end()), points.end());
     QPainterPath runs;
     for (qsizetype first = 0; first < points.size();) {
@@ -351,7 +355,8 @@ void QtDeviceContext::SetPixel(int x, int y, COLORREF colour) {
 void QtDeviceContext::Arc(int left, int top, int right, int bottom, int, int, int, int) {
     FlushPending();
     // The box's right and bottom are outside it, as QRect's width counts.
-    const QRect box = QRect(QPoint(left, top), QPoint(right, bottom)).normalized().adjusted(0, 0, -1, -1);
+    const QRect box =
+        QRect(QPoint(left, top), QPoint(right, bottom)).normalized().adjusted(0, 0, -1, -1);
     m_painter.drawEllipse(box);
 }
 

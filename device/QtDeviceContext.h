@@ -75,9 +75,9 @@ private:
     win::HGDIOBJ m_selectedPen;
     win::HGDIOBJ m_selectedFont;
     QPoint m_current;
-    QRect m_guard;         // lines are clipped to this before they reach Qt
-    QPolygon m_polyline;   // consecutive LineTo calls, drawn as one path
-    QPolygon m_pixels;     // SetPixel calls in the pen's colour, drawn with it
+    QRect m_guard;        // lines are clipped to this before they reach Qt
+    QPolygon m_polyline;  // consecutive LineTo calls, drawn as one path
+    QPolygon m_pixels;    // SetPixel calls in the pen's colour, drawn with it
     // On vector devices (SVG, PDF, printers) every line of the selected pen
     // waits in one path, and on SVG pixels are drawn as runs in one path:
     // a file holds a few elements per pen instead of one per line or pixel.

@@ -14,7 +14,8 @@ namespace {
 constexpr int kTemporaryNameTries = 100;
 
 std::string RandomSuffix() {
-    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static constexpr char kLetters[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     std::random_device random;
     std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
     std::string suffix(6, ' ');
@@ -88,7 +89,8 @@ bool OutputFile::OpenTemporary(const std::string& target, Rules rules) {
     if (fd < 0) {
         const int error = errno;
         const bool folderReadOnly = error == EACCES || error == EPERM;
-        if (rules.rewriteInPlace && folderReadOnly && exists && ::access(target.c_str(), W_OK) == 0) {
+        if (rules.rewriteInPlace && folderReadOnly && exists &&
+            ::access(target.c_str(), W_OK) == 0) {
             return OpenInPlace(target);
         }
         Fail(error);
@@ -103,7 +105,8 @@ bool OutputFile::OpenTemporary(const std::string& target, Rules rules) {
 }
 
 bool OutputFile::OpenInPlace(const std::string& target) {
-    const int fd = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    const int fd =
+        ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         Fail(errno);
         return false;

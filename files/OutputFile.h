@@ -60,7 +60,9 @@ private:
 // log) goes to the file as it is made instead of gathering in memory.
 class OutputFileBuffer : public std::streambuf {
 public:
-    explicit OutputFileBuffer(OutputFile& file) : m_file(file) { setp(m_block, m_block + sizeof m_block); }
+    explicit OutputFileBuffer(OutputFile& file) : m_file(file) {
+        setp(m_block, m_block + sizeof m_block);
+    }
     OutputFileBuffer(const OutputFileBuffer&) = delete;
     OutputFileBuffer& operator=(const OutputFileBuffer&) = delete;
 

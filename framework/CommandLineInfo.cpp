@@ -43,7 +43,8 @@ bool ParseCommandLine(const QStringList& arguments, CCommandLineInfo& info, QStr
                     : QStringLiteral("give at most one file");
         return false;
     }
-    if (info.m_nShellCommand == CCommandLineInfo::FileNew) info.m_nShellCommand = CCommandLineInfo::FileOpen;
+    if (info.m_nShellCommand == CCommandLineInfo::FileNew)
+        info.m_nShellCommand = CCommandLineInfo::FileOpen;
     info.m_strFileName = files[0];
     if (info.m_nShellCommand == CCommandLineInfo::FilePrintTo) {
         info.m_strPrinterName = files[1];
@@ -70,7 +71,8 @@ bool ProcessShellCommand(CWinApp& app, const CCommandLineInfo& info, int& exitSt
     job.m_bDirect = true;
     job.m_bQuiet = true;
     if (info.m_nShellCommand == CCommandLineInfo::FilePrintTo) {
-        job.m_printTo = CPrintTarget{info.m_strPrinterName, info.m_strDriverName, info.m_strPortName};
+        job.m_printTo =
+            CPrintTarget{info.m_strPrinterName, info.m_strDriverName, info.m_strPortName};
     }
     if (docTemplate->OpenDocumentFile(info.m_strFileName, false) == nullptr) return false;
     exitStatus = app.GetMainWnd()->GetActiveView()->Print(job) ? 0 : 1;

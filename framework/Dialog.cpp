@@ -97,8 +97,8 @@ void CDialog::CreateControls() {
     const QSize base = BaseUnits(font);
     setWindowTitle(QString::fromStdString(tpl.caption));
     setFixedSize(ToPixels(base, 0, 0, tpl.cx, tpl.cy).size());
-    Qt::WindowFlags flags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                            Qt::WindowCloseButtonHint;
+    Qt::WindowFlags flags =
+        Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     if (tpl.contextHelp) flags |= Qt::WindowContextHelpButtonHint;
     setWindowFlags(flags);
 
@@ -107,10 +107,18 @@ void CDialog::CreateControls() {
         const QString text = QString::fromStdString(control.text);
         QWidget* widget = nullptr;
         switch (control.kind) {
-            case ControlKind::Edit: widget = new QLineEdit(this); break;
-            case ControlKind::Static: widget = new QLabel(text, this); break;
-            case ControlKind::GroupBox: widget = new QGroupBox(text, this); break;
-            case ControlKind::CheckBox: widget = new QCheckBox(text, this); break;
+            case ControlKind::Edit:
+                widget = new QLineEdit(this);
+                break;
+            case ControlKind::Static:
+                widget = new QLabel(text, this);
+                break;
+            case ControlKind::GroupBox:
+                widget = new QGroupBox(text, this);
+                break;
+            case ControlKind::CheckBox:
+                widget = new QCheckBox(text, this);
+                break;
             case ControlKind::Icon: {
                 auto* label = new QLabel(this);
                 label->setPixmap(windowIcon().pixmap(32, 32));
@@ -232,7 +240,9 @@ void DDX_Check(CDataExchange* pDX, int id, int& value) {
     }
     if (value < 0 || value > 2) value = 0;
     box->setTristate(value == 2);
-    box->setCheckState(value == 1 ? Qt::Checked : value == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+    box->setCheckState(value == 1   ? Qt::Checked
+                       : value == 2 ? Qt::PartiallyChecked
+                                    : Qt::Unchecked);
 }
 
 void DDX_Radio(CDataExchange* pDX, int id, int& value) {

@@ -1,9 +1,10 @@
 #include "framework/Document.h"
 
+#include <unistd.h>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <unistd.h>
 
 #include "files/FileAccess.h"
 #include "framework/AppServices.h"

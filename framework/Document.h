@@ -14,7 +14,8 @@ public:
     // Re-initialises the document: no file name, the default title.
     virtual bool OnNewDocument();
     // Opens `path` for reading and closes it again; false when it cannot be
-    // opened or is not a regular file (a pipe is never waited on). The document takes the file's name and title.
+    // opened or is not a regular file (a pipe is never waited on). The document takes the file's
+    // name and title.
     virtual bool OnOpenDocument(const QString& path);
     // Writes the (empty) document to `path` whole or not at all.
     virtual bool OnSaveDocument(const QString& path);

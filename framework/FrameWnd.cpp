@@ -65,7 +65,8 @@ void CFrameWnd::AddMenuItems(QMenu* menu, const std::vector<MenuItem>& items) {
         // The text after a tab is shown as the key; the accelerator table binds it.
         QAction* action = menu->addAction(QString::fromStdString(item.text));
         action->setProperty(kCommandProperty, item.command);
-        connect(action, &QAction::triggered, this, [this, action] { RouteCommand(CommandOf(action)); });
+        connect(action, &QAction::triggered, this,
+                [this, action] { RouteCommand(CommandOf(action)); });
     }
     menu->installEventFilter(this);
     connect(menu, &QMenu::aboutToShow, this, [this, menu] {
@@ -89,7 +90,8 @@ void CFrameWnd::BuildMenu(UINT resourceId) {
         }
         QAction* action = bar->addAction(text);
         action->setProperty(kCommandProperty, item.command);
-        connect(action, &QAction::triggered, this, [this, action] { RouteCommand(CommandOf(action)); });
+        connect(action, &QAction::triggered, this,
+                [this, action] { RouteCommand(CommandOf(action)); });
     }
 }
 
@@ -112,9 +114,7 @@ void CFrameWnd::SetView(CView* view, CDocument* document) {
     setCentralWidget(view);
 }
 
-std::array<CCmdTarget*, 4> CFrameWnd::RoutingOrder() {
-    return {m_view, m_document, this, &m_app};
-}
+std::array<CCmdTarget*, 4> CFrameWnd::RoutingOrder() { return {m_view, m_document, this, &m_app}; }
 
 bool CFrameWnd::IsCommandEnabled(UINT command) {
     bool enabled = true;

@@ -21,7 +21,9 @@ bool PipedOutputFile::Open(const std::string& path) {
     return true;
 }
 
-QString PipedOutputFile::FileName() const { return QStringLiteral("/proc/self/fd/%1").arg(m_writeEnd); }
+QString PipedOutputFile::FileName() const {
+    return QStringLiteral("/proc/self/fd/%1").arg(m_writeEnd);
+}
 
 // Reads to the end even after a failed write, so that the writer never
 // waits on a full pipe.

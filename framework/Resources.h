@@ -49,7 +49,7 @@ struct DialogTemplate {
     int cx, cy;  // dialog units
     std::string fontFace;
     int fontPoints;
-    bool contextHelp;  // a help button in the caption
+    bool contextHelp;                     // a help button in the caption
     std::vector<DialogControl> controls;  // template order, also the tab order
 };
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -12,7 +13,6 @@
 #include <QScreen>
 #include <QThread>
 #include <QWindow>
-#include <QFile>
 #include <algorithm>
 
 #include "device/QtDeviceContext.h"
@@ -109,7 +109,8 @@ QtDeviceContext::Facts PrinterFacts(QPrinter& printer, const CRect& client) {
 
 // A port that names a file: the page goes there as PDF.
 bool IsFilePort(const QString& port) {
-    return port.contains(QLatin1Char('/')) || port.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
+    return port.contains(QLatin1Char('/')) ||
+           port.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
 }
 
 // Points the printer at the command line's target, or the default printer.
@@ -159,11 +160,11 @@ QString PrinterName(const QPrinter& printer, const CPrintInfo& info) {
 // is drawn on this thread right after, so the box is shown and painted
 // before that, not left for the event loop to paint when the page is done.
 std::unique_ptr<QProgressDialog> ShowPrintingStatus(const QString& document,
-                                                    const QString& printerName, const QString& title,
-                                                    QWidget* parent) {
+                                                    const QString& printerName,
+                                                    const QString& title, QWidget* parent) {
     auto status = std::make_unique<QProgressDialog>(
-        QStringLiteral("Printing %1\non %2").arg(document, printerName), QStringLiteral("Cancel"), 0,
-        0, parent);
+        QStringLiteral("Printing %1\non %2").arg(document, printerName), QStringLiteral("Cancel"),
+        0, 0, parent);
     status->setWindowTitle(title);
     // Events run during the pass, so that Cancel can be pressed: nothing
     // else may be used meanwhile.
@@ -182,7 +183,8 @@ std::unique_ptr<QProgressDialog> ShowPrintingStatus(const QString& document,
 
 }  // namespace
 
-CView::CView(CAppServices& app) : m_app(app), m_clickWaiting(std::make_shared<std::atomic<bool>>(false)) {
+CView::CView(CAppServices& app)
+    : m_app(app), m_clickWaiting(std::make_shared<std::atomic<bool>>(false)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setBackgroundRole(QPalette::Base);
 }
@@ -221,7 +223,8 @@ void CView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
     if (m_failedSize == PictureSize()) {
-        painter.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, QString::fromLatin1(kNoMemoryText));
+        painter.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap,
+                         QString::fromLatin1(kNoMemoryText));
         return;
     }
     if (!m_picture.isNull()) painter.drawImage(0, 0, m_picture);
@@ -259,7 +262,10 @@ void CView::StartScreenPass() {
         QImage picture = NewPicture(size);
         if (picture.isNull()) {  // no memory for it
             QMetaObject::invokeMethod(
-                qApp, [view, size, generation] { if (view) view->OnScreenPassFailed(size, generation); },
+                qApp,
+                [view, size, generation] {
+                    if (view) view->OnScreenPassFailed(size, generation);
+                },
                 Qt::QueuedConnection);
             return;
         }
@@ -356,7 +362,8 @@ void CView::RunPrintLoop(CPrintInfo& info) {
     if (!painter.begin(&printer)) {
         const bool toFile = printer.outputFormat() == QPrinter::PdfFormat;
         m_app.ShowMessage(PrintFailedMessage(
-            toFile ? QStringLiteral("cannot write %1").arg(PrinterName(printer, info)) : QString()));
+            toFile ? QStringLiteral("cannot write %1").arg(PrinterName(printer, info))
+                   : QString()));
         info.m_bFailed = true;
         return;
     }
@@ -382,8 +389,9 @@ void CView::RunPrintLoop(CPrintInfo& info) {
     painter.end();
     if (file && (cancelled || !file->Commit())) {
         if (!cancelled) {
-            m_app.ShowMessage(QStringLiteral("cannot write %1: %2")
-                                  .arg(info.m_printTo->port, QString::fromLocal8Bit(file->Error())));
+            m_app.ShowMessage(
+                QStringLiteral("cannot write %1: %2")
+                    .arg(info.m_printTo->port, QString::fromLocal8Bit(file->Error())));
             info.m_bFailed = true;
         }
         file->Cancel();

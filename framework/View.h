@@ -21,7 +21,8 @@ class QThread;
 
 // Shown in place of the map when a redraw finds no memory for its picture;
 // the next resize tries again.
-inline constexpr const char* kNoMemoryText = "Not enough memory to draw the map at this window size.";
+inline constexpr const char* kNoMemoryText =
+    "Not enough memory to draw the map at this window size.";
 
 // The printer, driver and port of a command-line "print to".
 struct CPrintTarget {
@@ -114,10 +115,10 @@ private:
 
     CAppServices& m_app;
     CDocument* m_document = nullptr;
-    QImage m_picture;            // the last finished screen pass
-    QSize m_failedSize;          // a picture size there was no memory for
+    QImage m_picture;    // the last finished screen pass
+    QSize m_failedSize;  // a picture size there was no memory for
     int m_pictureGeneration = -1;
-    int m_generation = 0;        // counts invalidations
+    int m_generation = 0;  // counts invalidations
     int m_passes = 0;
     QPointer<QThread> m_worker;  // the running screen pass
     std::shared_ptr<std::atomic<bool>> m_clickWaiting;

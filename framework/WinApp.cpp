@@ -11,8 +11,8 @@
 #include <cstdio>
 
 #include "framework/Document.h"
-#include "framework/Resources.h"
 #include "framework/FrameWnd.h"
+#include "framework/Resources.h"
 #include "framework/View.h"
 
 namespace {
@@ -67,7 +67,9 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(const QString& path, bool makeVi
 CWinApp::CWinApp(const ResourceSet& resources, const QString& title)
     : m_resources(resources), m_title(title) {
     ShowMessage = [this](const QString& text) { ShowMessageBox(text); };
-    PromptForOpenFileName = [this] { return QFileDialog::getOpenFileName(GetMainWnd(), QStringLiteral("Open")); };
+    PromptForOpenFileName = [this] {
+        return QFileDialog::getOpenFileName(GetMainWnd(), QStringLiteral("Open"));
+    };
     PromptForSaveFileName = [this](const QString& current) {
         // The dialog asks before it replaces an existing file.
         return QFileDialog::getSaveFileName(GetMainWnd(), QStringLiteral("Save As"), current);
@@ -91,17 +93,21 @@ void CWinApp::AddDocTemplate(std::unique_ptr<CSingleDocTemplate> docTemplate) {
     m_docTemplate = std::move(docTemplate);
 }
 
-CFrameWnd* CWinApp::GetMainWnd() const { return m_docTemplate ? m_docTemplate->GetFrame() : nullptr; }
+CFrameWnd* CWinApp::GetMainWnd() const {
+    return m_docTemplate ? m_docTemplate->GetFrame() : nullptr;
+}
 
 void CWinApp::LoadStdProfileSettings(int count) {
     m_maxRecentFiles = count;
     m_profileLoaded = true;
     QSettings profile = Profile();
     for (int i = 1; i <= count; ++i) {
-        const QString file = profile.value(QStringLiteral("%1/File%2").arg(kRecentFileSection).arg(i)).toString();
+        const QString file =
+            profile.value(QStringLiteral("%1/File%2").arg(kRecentFileSection).arg(i)).toString();
         if (!file.isEmpty()) m_recentFiles << file;
     }
-    m_previewPages = profile.value(QStringLiteral("%1/PreviewPages").arg(kSettingsSection), 1).toInt();
+    m_previewPages =
+        profile.value(QStringLiteral("%1/PreviewPages").arg(kSettingsSection), 1).toInt();
 }
 
 void CWinApp::AddToRecentFileList(const QString& path) {
@@ -116,7 +122,8 @@ void CWinApp::SaveStdProfileSettings() {
     QSettings profile = Profile();
     profile.remove(QString::fromLatin1(kRecentFileSection));
     for (int i = 0; i < m_recentFiles.size(); ++i) {
-        profile.setValue(QStringLiteral("%1/File%2").arg(kRecentFileSection).arg(i + 1), m_recentFiles[i]);
+        profile.setValue(QStringLiteral("%1/File%2").arg(kRecentFileSection).arg(i + 1),
+                         m_recentFiles[i]);
     }
     profile.setValue(QStringLiteral("%1/PreviewPages").arg(kSettingsSection), m_previewPages);
 }

@@ -66,8 +66,8 @@ void CourseFromHome::To(double pointLatDeg, double pointLonDeg, double& dBearing
     const double numerator = std::cos(phiHome + footArc) * GuardedCot(delta);
     const double denominator = std::sin(footArc);
     const bool guarded = std::fabs(denominator) < kGuard;
-    const double v = guarded ? Sign(denominator) * kGuardSubstitute * Sign(numerator)
-                             : numerator / denominator;
+    const double v =
+        guarded ? Sign(denominator) * kGuardSubstitute * Sign(numerator) : numerator / denominator;
     double courseAngle = kHalfPi - std::atan(v);
     if (delta < 0) courseAngle += kPi;
     dBearing = 360 - courseAngle * 180 / kPi;
@@ -77,10 +77,12 @@ void CourseFromHome::To(double pointLatDeg, double pointLonDeg, double& dBearing
     // remainder, the longitudes differing by 90 degrees to within rounding.
     if (guarded) {
         const bool onPole = std::fabs(std::cos(phiPoint)) < kGuard;
-        if (!onPole || std::fabs(cosDelta) < kGuard) dBearing = TrueCourseDeg(phiHome, phiPoint, delta);
+        if (!onPole || std::fabs(cosDelta) < kGuard)
+            dBearing = TrueCourseDeg(phiHome, phiPoint, delta);
     }
 
-    const double z = m_sinPhiHome * std::sin(phiPoint) + m_cosPhiHome * std::cos(phiPoint) * cosDelta;
+    const double z =
+        m_sinPhiHome * std::sin(phiPoint) + m_cosPhiHome * std::cos(phiPoint) * cosDelta;
     const double q = 1 - z * z;
     double centralAngle;
     if (q <= 0 || std::sqrt(q) < kGuard) {

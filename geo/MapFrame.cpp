@@ -34,8 +34,8 @@ int TruncateOffset(double value) {
 
 }  // namespace
 
-void MapFrame::SetupMapFrame(const MapRequest& request, bool isPrinting, int horzRes,
-                             int vertRes, int clientRight, int clientBottom) {
+void MapFrame::SetupMapFrame(const MapRequest& request, bool isPrinting, int horzRes, int vertRes,
+                             int clientRight, int clientBottom) {
     m_dHomeLat = request.homeLatDeg;
     m_dHomeLon = request.homeLonDeg;
 

@@ -8,8 +8,8 @@
 #include "geo/MapRequest.h"
 #include "render/PassTools.h"
 
-using win::TA_LEFT;
 using win::TA_CENTER;
+using win::TA_LEFT;
 
 namespace {
 
@@ -140,8 +140,8 @@ int CaptionHeightBound(const PassTools& tools) {
     return kCaptionGapLines * tools.normalLineHeight + kCaptionLines * largeLineBound;
 }
 
-void DrawOverlays(CDC& dc, const MapRequest& request, const Caption& caption,
-                  const MapFrame& frame, const PassTools& tools) {
+void DrawOverlays(CDC& dc, const MapRequest& request, const Caption& caption, const MapFrame& frame,
+                  const PassTools& tools) {
     if (request.mapType == MapType::Plate) {
         DrawPlateGraticule(dc, frame, tools);
     } else {

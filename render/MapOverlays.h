@@ -19,8 +19,8 @@ struct Caption {
 // The last stage of a pass, drawn when degrees are shown: on the plate the
 // degree graticule and its labels; on the great-circle map the bearing
 // spokes, range rings, ring and bearing labels and the caption.
-void DrawOverlays(CDC& dc, const MapRequest& request, const Caption& caption,
-                  const MapFrame& frame, const PassTools& tools);
+void DrawOverlays(CDC& dc, const MapRequest& request, const Caption& caption, const MapFrame& frame,
+                  const PassTools& tools);
 
 // The height of the caption block below a printed great-circle map, from the
 // bottom of the map's square to the end of its last line, at most: the large

@@ -10,17 +10,17 @@
 #include "vector/VectorReader.h"
 
 using win::COLORREF;
-using win::NUMCOLORS;
-using win::HORZRES;
-using win::VERTRES;
-using win::TA_CENTER;
-using win::SYSTEM_FONT;
-using win::HGDIOBJ;
 using win::HCURSOR;
+using win::HGDIOBJ;
+using win::HORZRES;
 using win::IDC_WAIT;
-using win::LoadCursor;
-using win::TEXTMETRIC;
 using win::kVariablePitchBit;
+using win::LoadCursor;
+using win::NUMCOLORS;
+using win::SYSTEM_FONT;
+using win::TA_CENTER;
+using win::TEXTMETRIC;
+using win::VERTRES;
 
 namespace {
 
@@ -57,12 +57,23 @@ void ChooseRecordPen(CDC& dc, const RecordPens& pens, const PassTools& tools, ch
         colour = kBlack;
     } else {
         switch (codeLetter) {
-            case 'B': pen = pens.borderPen, colour = pens.borderColour; break;
-            case 'C': pen = pens.continentPen, colour = pens.continentColour; break;
-            case 'I': pen = pens.defaultPen, colour = pens.defaultColour; break;
-            case 'L': pen = pens.lakePen, colour = pens.lakeColour; break;
-            case 'Y': pen = pens.yPen, colour = pens.yColour; break;
-            default: return;
+            case 'B':
+                pen = pens.borderPen, colour = pens.borderColour;
+                break;
+            case 'C':
+                pen = pens.continentPen, colour = pens.continentColour;
+                break;
+            case 'I':
+                pen = pens.defaultPen, colour = pens.defaultColour;
+                break;
+            case 'L':
+                pen = pens.lakePen, colour = pens.lakeColour;
+                break;
+            case 'Y':
+                pen = pens.yPen, colour = pens.yColour;
+                break;
+            default:
+                return;
         }
     }
     dc.SelectObject(pen);
@@ -72,8 +83,8 @@ void ChooseRecordPen(CDC& dc, const RecordPens& pens, const PassTools& tools, ch
 // Draws the records of the file until its end, a read failure or a waiting
 // left click. A record whose drawing has begun is drawn to its last point,
 // unless the device asks the pass to stop at once.
-void DrawRecords(CDC& dc, CVectorReader& reader, const MapRequest& request,
-                 const MapFrame& frame, const RecordPens& pens, const PassTools& tools) {
+void DrawRecords(CDC& dc, CVectorReader& reader, const MapRequest& request, const MapFrame& frame,
+                 const RecordPens& pens, const PassTools& tools) {
     using Kind = RecordStream::Kind;
     const PointMapper mapper(request, frame);
     RecordStream stream(reader, request, mapper, [&dc] { return dc.QueryAbort(); });
@@ -149,7 +160,8 @@ int DrawMap(CDC& dc, const MapSettings& settings, MapFrame& frame, const std::st
     tools.colourCount = ColourCount(dc);
 
     const int baseSize = NormalFontSize(frame.m_nShortSide, tools.printing);
-    tools.smallFont = dc.CreatePointFont(SmallFontSize(frame.m_nShortSide, tools.printing), "Arial");
+    tools.smallFont =
+        dc.CreatePointFont(SmallFontSize(frame.m_nShortSide, tools.printing), "Arial");
     tools.normalFont = dc.CreatePointFont(baseSize, "Arial");
     tools.largeFont = dc.CreatePointFont(static_cast<int>(baseSize * kLargeFontScale), "Arial");
 
@@ -198,15 +210,14 @@ int DrawMap(CDC& dc, const MapSettings& settings, MapFrame& frame, const std::st
 
     DrawRecords(dc, reader, request, frame, pens, tools);
     if (request.degrees) {
-        const Caption caption{settings.m_szLocation, settings.m_szLatitude,
-                              settings.m_szLongitude};
+        const Caption caption{settings.m_szLocation, settings.m_szLatitude, settings.m_szLongitude};
         DrawOverlays(dc, request, caption, frame, tools);
     }
 
     dc.SelectStockObject(SYSTEM_FONT);
     dc.SelectObject(previousPen);
-    for (HGDIOBJ pen : {pens.defaultPen, pens.borderPen, pens.continentPen, pens.lakePen,
-                        pens.yPen, tools.overlayPen}) {
+    for (HGDIOBJ pen : {pens.defaultPen, pens.borderPen, pens.continentPen, pens.lakePen, pens.yPen,
+                        tools.overlayPen}) {
         dc.DeleteObject(pen);
     }
     reader.Close();

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string>
 
+#include "device/SegmentClip.h"
 #include "geo/HomePath.h"
 #include "geo/PathText.h"
-#include "device/SegmentClip.h"
 #include "render/MapPass.h"
 #include "render/PassTools.h"
 #include "render/PointMapper.h"
@@ -14,10 +14,10 @@
 #include "settings/MapSettings.h"
 
 using win::COLORREF;
-using win::RGB;
-using win::TA_CENTER;
-using win::SYSTEM_FONT;
 using win::HGDIOBJ;
+using win::RGB;
+using win::SYSTEM_FONT;
+using win::TA_CENTER;
 
 namespace {
 

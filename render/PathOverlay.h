@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "geo/LatLon.h"
 #include "device/DeviceContext.h"
+#include "geo/LatLon.h"
 
 struct MapSettings;
 struct MapFrame;

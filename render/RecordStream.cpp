@@ -16,12 +16,16 @@ constexpr std::chrono::milliseconds kStopPoll{20};
 
 bool IsVisible(const MapRequest& request, char codeLetter) {
     switch (codeLetter) {
-        case 'B': return request.borders;
+        case 'B':
+            return request.borders;
         case 'C':
         case 'I':
-        case 'Y': return request.continents;
-        case 'L': return request.lakes;
-        default: return true;
+        case 'Y':
+            return request.continents;
+        case 'L':
+            return request.lakes;
+        default:
+            return true;
     }
 }
 

@@ -28,7 +28,8 @@ double ParseOne(const char* text, char keepUpper, char keepLower) {
     if (colon != std::string_view::npos) minutes = ReadDecimalPrefix(copy.substr(colon + 1));
     if (minutes != minutes) minutes = 0.0;
 
-    const double hemisphereFactor = (hemisphere == keepUpper || hemisphere == keepLower) ? 1.0 : -1.0;
+    const double hemisphereFactor =
+        (hemisphere == keepUpper || hemisphere == keepLower) ? 1.0 : -1.0;
     const double result = (minutes / 60 + degrees) * (sign * hemisphereFactor);
     return result == result ? result : 0.0;  // "inf:-inf" is no number either
 }

@@ -230,8 +230,8 @@ std::string MapSettings::ToFileText() const {
         text += line;
         text += "\r\n";
     }
-    for (std::int32_t value : {m_bRedLettering, m_bContinents, m_bBorders, m_bLakes,
-                               m_bDegrees, m_bThickLines, m_nMapType}) {
+    for (std::int32_t value : {m_bRedLettering, m_bContinents, m_bBorders, m_bLakes, m_bDegrees,
+                               m_bThickLines, m_nMapType}) {
         text += std::to_string(value);
         text += "\r\n";
     }

@@ -17,10 +17,10 @@ constexpr std::int32_t MAPTYPE_MERCATOR = 1;
 // read: location, latitude, longitude, radius (texts), then the integers
 // red lettering, continents, borders, lakes, degrees, thick lines, map type.
 struct MapSettings {
-    static constexpr std::size_t kLatitudeSize = 40;   // 39 characters and the zero byte
+    static constexpr std::size_t kLatitudeSize = 40;  // 39 characters and the zero byte
     static constexpr std::size_t kLongitudeSize = 40;
     static constexpr std::size_t kRadiusSize = 40;
-    static constexpr std::size_t kLocationSize = 50;   // 49 characters and the zero byte
+    static constexpr std::size_t kLocationSize = 50;  // 49 characters and the zero byte
 
     std::int32_t m_nMapType = 0;
     std::int32_t m_bThickLines = 0;

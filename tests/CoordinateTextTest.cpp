@@ -39,24 +39,24 @@ constexpr bool kLon = false;
 // or "E" (longitude).
 INSTANTIATE_TEST_SUITE_P(
     WorkedExamples, CoordinateText,
-    testing::Values(
-        CoordinateCase{"45:15N", kLat, 45.25}, CoordinateCase{"45:15", kLat, 45.25},
-        CoordinateCase{"45:15s", kLat, -45.25}, CoordinateCase{"45.25N", kLat, 45.25},
-        CoordinateCase{"45:15n", kLat, 45.25}, CoordinateCase{"120:30W", kLon, -120.5},
-        CoordinateCase{"120:30", kLon, 120.5}, CoordinateCase{"120:30e", kLon, 120.5},
-        CoordinateCase{"-120:30", kLon, -120.5}, CoordinateCase{"-120:30W", kLon, 120.5},
-        CoordinateCase{"-50:30", kLat, -50.5}, CoordinateCase{"50:30S", kLat, -50.5},
-        CoordinateCase{"-50:30S", kLat, 50.5}, CoordinateCase{"45:15E", kLat, -45.25},
-        CoordinateCase{"45:15N", kLon, -45.25}, CoordinateCase{"45:15 ", kLat, -45.25},
-        CoordinateCase{"45.", kLat, -45}, CoordinateCase{"45:", kLat, -45},
-        CoordinateCase{"45:15:30N", kLat, 45.25}, CoordinateCase{"45:-15N", kLat, 44.75},
-        CoordinateCase{"45:75N", kLat, 46.25}, CoordinateCase{"", kLat, 0},
-        CoordinateCase{"N", kLat, 0}, CoordinateCase{"abc", kLat, 0},
-        CoordinateCase{"95:00N", kLat, 95}, CoordinateCase{"200:00E", kLon, 200},
-        CoordinateCase{"45:15.500N", kLat, 45.258333333333333},
-        CoordinateCase{"151:12.75E", kLon, 151.2125}, CoordinateCase{"-33.5", kLat, -33.5},
-        CoordinateCase{"-0:30", kLat, 0.5}, CoordinateCase{"nanN", kLat, 0},
-        CoordinateCase{"inf:-infN", kLat, 0}));
+    testing::Values(CoordinateCase{"45:15N", kLat, 45.25}, CoordinateCase{"45:15", kLat, 45.25},
+                    CoordinateCase{"45:15s", kLat, -45.25}, CoordinateCase{"45.25N", kLat, 45.25},
+                    CoordinateCase{"45:15n", kLat, 45.25}, CoordinateCase{"120:30W", kLon, -120.5},
+                    CoordinateCase{"120:30", kLon, 120.5}, CoordinateCase{"120:30e", kLon, 120.5},
+                    CoordinateCase{"-120:30", kLon, -120.5},
+                    CoordinateCase{"-120:30W", kLon, 120.5}, CoordinateCase{"-50:30", kLat, -50.5},
+                    CoordinateCase{"50:30S", kLat, -50.5}, CoordinateCase{"-50:30S", kLat, 50.5},
+                    CoordinateCase{"45:15E", kLat, -45.25}, CoordinateCase{"45:15N", kLon, -45.25},
+                    CoordinateCase{"45:15 ", kLat, -45.25}, CoordinateCase{"45.", kLat, -45},
+                    CoordinateCase{"45:", kLat, -45}, CoordinateCase{"45:15:30N", kLat, 45.25},
+                    CoordinateCase{"45:-15N", kLat, 44.75}, CoordinateCase{"45:75N", kLat, 46.25},
+                    CoordinateCase{"", kLat, 0}, CoordinateCase{"N", kLat, 0},
+                    CoordinateCase{"abc", kLat, 0}, CoordinateCase{"95:00N", kLat, 95},
+                    CoordinateCase{"200:00E", kLon, 200},
+                    CoordinateCase{"45:15.500N", kLat, 45.258333333333333},
+                    CoordinateCase{"151:12.75E", kLon, 151.2125},
+                    CoordinateCase{"-33.5", kLat, -33.5}, CoordinateCase{"-0:30", kLat, 0.5},
+                    CoordinateCase{"nanN", kLat, 0}, CoordinateCase{"inf:-infN", kLat, 0}));
 
 // Minutes over sixty plus degrees, then the signs: other orders of the same
 // sums round differently in the last bit. Recorded values of the default

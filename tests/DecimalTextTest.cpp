@@ -33,10 +33,9 @@ INSTANTIATE_TEST_SUITE_P(
                     DecimalCase{".5", 0.5, 2}, DecimalCase{"1e", 1.0, 1},
                     DecimalCase{"1e+x", 1.0, 1}, DecimalCase{"", 0.0, 0},
                     DecimalCase{"abc", 0.0, 0}, DecimalCase{"-", 0.0, 0},
-                    DecimalCase{"+-5", 0.0, 0}, DecimalCase{".", 0.0, 0},
-                    DecimalCase{"e5", 0.0, 0}, DecimalCase{"0x10", 16.0, 4},
-                    DecimalCase{"0x", 0.0, 1}, DecimalCase{"1e-400", 0.0, 6},
-                    DecimalCase{"\t\n 3", 3.0, 4}));
+                    DecimalCase{"+-5", 0.0, 0}, DecimalCase{".", 0.0, 0}, DecimalCase{"e5", 0.0, 0},
+                    DecimalCase{"0x10", 16.0, 4}, DecimalCase{"0x", 0.0, 1},
+                    DecimalCase{"1e-400", 0.0, 6}, DecimalCase{"\t\n 3", 3.0, 4}));
 
 TEST(DecimalPrefixOverflow, GivesInfinityLikeStrtod) {
     EXPECT_EQ(ReadDecimalPrefix("1e999"), std::numeric_limits<double>::infinity());

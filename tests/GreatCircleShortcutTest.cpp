@@ -56,7 +56,8 @@ std::vector<LatLon> TrialPoints(const FrameCase& c) {
         points.emplace_back(std::asin(unit(random)) * 180 / kPi, 180 * unit(random));
         const double near = std::pow(10, -3 * std::fabs(unit(random)));
         points.emplace_back(c.homeLat + near * unit(random), c.homeLon + near * unit(random));
-        points.emplace_back(-c.homeLat + near * unit(random), c.homeLon + 180 + near * unit(random));
+        points.emplace_back(-c.homeLat + near * unit(random),
+                            c.homeLon + 180 + near * unit(random));
         points.emplace_back(90 * unit(random), c.homeLon + 90 + 1e-12 * unit(random));
         points.emplace_back(90 * unit(random), c.homeLon);
         points.emplace_back(1e-13 * unit(random), 180 * unit(random));
@@ -156,7 +157,8 @@ INSTANTIATE_TEST_SUITE_P(
                     DeclineCase{"OffTheGlobe", 40, -75, 880, 91, 0},
                     DeclineCase{"NotANumber", 40, -75, 880, NAN, 0},
                     DeclineCase{"LongitudeBeyondOneWrap", 40, -75, 880, 10, 600},
-                    DeclineCase{"OffsetOnAnInteger", 40, -75, 880, 60, -75},  // due north: x offset 0
+                    DeclineCase{"OffsetOnAnInteger", 40, -75, 880, 60,
+                                -75},  // due north: x offset 0
                     DeclineCase{"NoPlotRadius", 40, -75, 0, 10, 20}),
     [](const testing::TestParamInfo<DeclineCase>& row) { return std::string(row.param.name); });
 

@@ -5,8 +5,8 @@
 
 #include "geo/GreatCircle.h"
 #include "geo/MapFrame.h"
-#include "settings/MapRequestFromSettings.h"
 #include "geo/MapFrameInverse.h"
+#include "settings/MapRequestFromSettings.h"
 #include "settings/MapSettings.h"
 
 namespace {

@@ -49,26 +49,23 @@ TEST_P(FrameRadius, DerivesSpanStepsAndMiles) {
 // 1000 and 2000 km from 500, 1000, 2000, 4000 and 10000 km.
 INSTANTIATE_TEST_SUITE_P(
     Boundaries, FrameRadius,
-    testing::Values(RadiusCase{"0", 62.137, 180, 10, 50}, RadiusCase{"0.5", 62.137, 180, 10, 50},
-                    RadiusCase{"no number", 62.137, 180, 10, 50},
-                    RadiusCase{"1", 62.137, 0.8999, 10, 50}, RadiusCase{"50", 62.137, 0.8999, 10, 50},
-                    RadiusCase{"100", 62.137, 0.8999, 10, 50},
-                    RadiusCase{"100.5", 62.448, 0.9044, 5, 50},
-                    RadiusCase{"499.9", 310.623, 4.4987, 5, 50},
-                    RadiusCase{"500", 310.686, 4.4996, 5, 100},
-                    RadiusCase{"1000", 621.371, 8.9991, 5, 200},
-                    RadiusCase{"2000", 1242.742, 17.9983, 5, 500},
-                    RadiusCase{"2999", 1863.492, 26.9883, 5, 500},
-                    RadiusCase{"3000", 1864.114, 26.9973, 10, 500},
-                    RadiusCase{"4000", 2485.485, 35.9965, 10, 1000},
-                    RadiusCase{"10000", 6213.712, 89.9912, 10, 2000},
-                    RadiusCase{"14000", 8699.197, 125.9877, 10, 2000},
-                    RadiusCase{"14000.5", 8699.508, 180, 10, 2000},
-                    RadiusCase{"16200.0", 10066.213, 180, 10, 2000},
-                    // Bounded so that no text makes the frame non-finite.
-                    RadiusCase{"1e999", 62137.119, 180, 10, 2000},
-                    RadiusCase{"nan", 62.137, 0.8999, 10, 50},
-                    RadiusCase{"-inf", 62.137, 180, 10, 50}));
+    testing::Values(
+        RadiusCase{"0", 62.137, 180, 10, 50}, RadiusCase{"0.5", 62.137, 180, 10, 50},
+        RadiusCase{"no number", 62.137, 180, 10, 50}, RadiusCase{"1", 62.137, 0.8999, 10, 50},
+        RadiusCase{"50", 62.137, 0.8999, 10, 50}, RadiusCase{"100", 62.137, 0.8999, 10, 50},
+        RadiusCase{"100.5", 62.448, 0.9044, 5, 50}, RadiusCase{"499.9", 310.623, 4.4987, 5, 50},
+        RadiusCase{"500", 310.686, 4.4996, 5, 100}, RadiusCase{"1000", 621.371, 8.9991, 5, 200},
+        RadiusCase{"2000", 1242.742, 17.9983, 5, 500},
+        RadiusCase{"2999", 1863.492, 26.9883, 5, 500},
+        RadiusCase{"3000", 1864.114, 26.9973, 10, 500},
+        RadiusCase{"4000", 2485.485, 35.9965, 10, 1000},
+        RadiusCase{"10000", 6213.712, 89.9912, 10, 2000},
+        RadiusCase{"14000", 8699.197, 125.9877, 10, 2000},
+        RadiusCase{"14000.5", 8699.508, 180, 10, 2000},
+        RadiusCase{"16200.0", 10066.213, 180, 10, 2000},
+        // Bounded so that no text makes the frame non-finite.
+        RadiusCase{"1e999", 62137.119, 180, 10, 2000}, RadiusCase{"nan", 62.137, 0.8999, 10, 50},
+        RadiusCase{"-inf", 62.137, 180, 10, 50}));
 
 TEST(MapFrame, ScreenGreatCircleInAn800By600Window) {
     MapFrame frame = ScreenFrame(WithRadius("5000"));
@@ -90,7 +87,8 @@ TEST(MapFrame, ScreenGreatCircleInAn800By600Window) {
     struct {
         double bearing;
         int x, y;
-    } const points[] = {{0, 300, 21}, {90, 579, 300}, {180, 300, 579}, {270, 21, 300}, {45, 497, 103}};
+    } const points[] = {
+        {0, 300, 21}, {90, 579, 300}, {180, 300, 579}, {270, 21, 300}, {45, 497, 103}};
     for (const auto& p : points) {
         int x, y;
         frame.ProjectGreatCircle(p.bearing, frame.m_dRadiusMiles, x, y);
@@ -109,8 +107,11 @@ TEST(MapFrame, ScreenPlateInAn800By600Window) {
     struct {
         double lon, lat;
         int x, y;
-    } const points[] = {{0, 0, 400, 200},    {180, 0, 800, 200},   {-180, 90, 0, 0},
-                        {-180, -90, 0, 400}, {-0.1, 0, 399, 200}};
+    } const points[] = {{0, 0, 400, 200},
+                        {180, 0, 800, 200},
+                        {-180, 90, 0, 0},
+                        {-180, -90, 0, 400},
+                        {-0.1, 0, 399, 200}};
     for (const auto& p : points) {
         int x, y;
         frame.ProjectPlate(p.lon, p.lat, x, y);

@@ -98,8 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                      d.horzRes = 4800;
                      d.vertRes = 6600;
                  }},
-        PassCase{"two_colour_thick",
-                 [](MapSettings&, FakeDeviceContext& d) { d.numColors = 2; }},
+        PassCase{"two_colour_thick", [](MapSettings&, FakeDeviceContext& d) { d.numColors = 2; }},
         PassCase{"layers_and_degrees_off",
                  [](MapSettings& s, FakeDeviceContext&) {
                      s.m_bContinents = s.m_bLakes = s.m_bBorders = s.m_bDegrees = 0;
@@ -134,8 +133,7 @@ TEST(MapPass, BlackLetteringAndMapTypeSevenChangeOnlyTheTextColour) {
                                      s.m_bRedLettering = 0;
                                      s.m_nMapType = 7;
                                  }});
-    std::vector<std::string> expected =
-        Lines(ReadFile(kData + "/golden/great_circle_800x600.log"));
+    std::vector<std::string> expected = Lines(ReadFile(kData + "/golden/great_circle_800x600.log"));
     ASSERT_GT(expected.size(), 10u);
     ASSERT_EQ(expected[10], "SetTextColor #ff0000");
     expected[10] = "SetTextColor #000000";
@@ -187,9 +185,8 @@ TEST(MapPass, HugeRadiusStillEndsWithBoundedRings) {
 
 TEST(MapPass, TinyAndHugeDevicesFinish) {
     for (const CRect client : {CRect{0, 0, 1, 1}, CRect{0, 0, 30000, 30000}, CRect{0, 0, 0, 0}}) {
-        const PassRun run = RunPass({"", [client](MapSettings&, FakeDeviceContext& d) {
-                                         d.client = client;
-                                     }});
+        const PassRun run =
+            RunPass({"", [client](MapSettings&, FakeDeviceContext& d) { d.client = client; }});
         EXPECT_EQ(run.result, 0);
         EXPECT_EQ(CountLines(run.log, "Arc "), 5);
     }
@@ -234,15 +231,16 @@ TEST(MapPass, StopsInsideALongRecordWhenTheDeviceAsks) {
         for (int i = 0; i < kPoints; ++i) out << i % 360 - 180 << ' ' << i % 160 - 80 << '\n';
     }
     for (int abortAt : {0, 1, 3}) {
-        const PassRun run = RunPass({"", [abortAt](MapSettings&, FakeDeviceContext& d) { d.abortAtQuery = abortAt; },
-                                     path});
+        const PassRun run = RunPass(
+            {"", [abortAt](MapSettings&, FakeDeviceContext& d) { d.abortAtQuery = abortAt; },
+             path});
         const int lines = CountLines(run.log, "LineTo ") + CountLines(run.log, "SetPixel ");
         if (abortAt == 0) {
             EXPECT_GE(lines, kPoints - 1);  // every point
         } else {
             EXPECT_LT(lines, abortAt * 4096 + 36) << abortAt;
         }
-        EXPECT_EQ(CountLines(run.log, "Arc "), 5) << abortAt;  // the overlays are still drawn
+        EXPECT_EQ(CountLines(run.log, "Arc "), 5) << abortAt;      // the overlays are still drawn
         EXPECT_EQ(run.log.find("QueryAbort"), std::string::npos);  // never in the log
         EXPECT_TRUE(run.device.alive.empty()) << abortAt;
     }
@@ -250,9 +248,8 @@ TEST(MapPass, StopsInsideALongRecordWhenTheDeviceAsks) {
 }
 
 TEST(MapPass, PlotRadiusMirroredByAHugeLabelUnitStillDrawsRings) {
-    const PassRun run = RunPass({"", [](MapSettings&, FakeDeviceContext& d) {
-                                     d.metrics.tmAveCharWidth = 100;
-                                 }});
+    const PassRun run =
+        RunPass({"", [](MapSettings&, FakeDeviceContext& d) { d.metrics.tmAveCharWidth = 100; }});
     // A variable-pitch width of 100 gives a label unit of 180; the band of
     // three takes the plot radius of 300 through the centre.
     EXPECT_EQ(run.frame.m_nPlotRadius, -240);

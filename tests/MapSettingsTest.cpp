@@ -7,8 +7,8 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -125,51 +125,123 @@ std::string Repeat(char c, int n) { return std::string(static_cast<std::size_t>(
 INSTANTIATE_TEST_SUITE_P(
     Table, MapSettingsLoad,
     testing::Values(
-        LoadCase{"CrLf", "Loc\r\n1N\r\n2E\r\n300\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n1\r\n", "Loc",
-                 "1N", "2E", "300", {0, 0, 0, 0, 0, 0, 1}},
-        LoadCase{"LfOnly", "Loc\n1N\n2E\n300\n0\n0\n0\n0\n0\n0\n1\n", "Loc", "1N", "2E", "300",
+        LoadCase{"CrLf",
+                 "Loc\r\n1N\r\n2E\r\n300\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n1\r\n",
+                 "Loc",
+                 "1N",
+                 "2E",
+                 "300",
                  {0, 0, 0, 0, 0, 0, 1}},
-        LoadCase{"IntegersOnOneLine", "Loc\n1N\n2E\n300\n0 0\t0 0 0 0 1", "Loc", "1N", "2E", "300",
+        LoadCase{"LfOnly",
+                 "Loc\n1N\n2E\n300\n0\n0\n0\n0\n0\n0\n1\n",
+                 "Loc",
+                 "1N",
+                 "2E",
+                 "300",
                  {0, 0, 0, 0, 0, 0, 1}},
-        LoadCase{"OctalAndHex", "L\n1\n2\n3\n010 0x10 0X1f -0x2 +7 08 9\n", "L", "1", "2", "3",
+        LoadCase{"IntegersOnOneLine",
+                 "Loc\n1N\n2E\n300\n0 0\t0 0 0 0 1",
+                 "Loc",
+                 "1N",
+                 "2E",
+                 "300",
+                 {0, 0, 0, 0, 0, 0, 1}},
+        LoadCase{"OctalAndHex",
+                 "L\n1\n2\n3\n010 0x10 0X1f -0x2 +7 08 9\n",
+                 "L",
+                 "1",
+                 "2",
+                 "3",
                  {8, 16, 31, -2, 7, 0, 8}},
         LoadCase{"Empty", "", "", "", "", "", {1, 1, 1, 1, 1, 1, 0}},
-        LoadCase{"TextsOnly", "Loc\n1N\n2E\n300\n", "Loc", "1N", "2E", "300",
+        LoadCase{
+            "TextsOnly", "Loc\n1N\n2E\n300\n", "Loc", "1N", "2E", "300", {1, 1, 1, 1, 1, 1, 0}},
+        LoadCase{"LastLineWithoutBreak",
+                 "Loc\n1N\n2E\n300",
+                 "Loc",
+                 "1N",
+                 "2E",
+                 "300",
                  {1, 1, 1, 1, 1, 1, 0}},
-        LoadCase{"LastLineWithoutBreak", "Loc\n1N\n2E\n300", "Loc", "1N", "2E", "300",
-                 {1, 1, 1, 1, 1, 1, 0}},
-        LoadCase{"WordForRedLettering", "L\n1\n2\n3\nred\n0\n0\n0\n0\n0\n1\n", "L", "1", "2", "3",
+        LoadCase{"WordForRedLettering",
+                 "L\n1\n2\n3\nred\n0\n0\n0\n0\n0\n1\n",
+                 "L",
+                 "1",
+                 "2",
+                 "3",
                  {0, 1, 1, 1, 1, 1, 0}},
-        LoadCase{"SignWithoutDigits", "L\n1\n2\n3\n0\n- 5\n", "L", "1", "2", "3",
-                 {0, 0, 1, 1, 1, 1, 0}},
-        LoadCase{"EmptyLatitudeLine", "Loc\n\n2E\n300\n0\n0\n0\n0\n0\n0\n1\n", "Loc", "", "2E",
-                 "300", {0, 0, 0, 0, 0, 0, 1}},
-        LoadCase{"LoneCrStaysInText", "Lo\rc\n1\n2\n3\n0\n", "Lo\rc", "1", "2", "3",
+        LoadCase{
+            "SignWithoutDigits", "L\n1\n2\n3\n0\n- 5\n", "L", "1", "2", "3", {0, 0, 1, 1, 1, 1, 0}},
+        LoadCase{"EmptyLatitudeLine",
+                 "Loc\n\n2E\n300\n0\n0\n0\n0\n0\n0\n1\n",
+                 "Loc",
+                 "",
+                 "2E",
+                 "300",
+                 {0, 0, 0, 0, 0, 0, 1}},
+        LoadCase{"LoneCrStaysInText",
+                 "Lo\rc\n1\n2\n3\n0\n",
+                 "Lo\rc",
+                 "1",
+                 "2",
+                 "3",
                  {0, 1, 1, 1, 1, 1, 0}},
-        LoadCase{"IntegerOverflowSaturatesAndFails", "L\n1\n2\n3\n0 99999999999 0\n", "L", "1",
-                 "2", "3", {0, INT_MAX, 1, 1, 1, 1, 0}},
-        LoadCase{"NumberAtEndOfFileIsReadThenStops", "L\n1\n2\n3\n0 0", "L", "1", "2", "3",
+        LoadCase{"IntegerOverflowSaturatesAndFails",
+                 "L\n1\n2\n3\n0 99999999999 0\n",
+                 "L",
+                 "1",
+                 "2",
+                 "3",
+                 {0, INT_MAX, 1, 1, 1, 1, 0}},
+        LoadCase{"NumberAtEndOfFileIsReadThenStops",
+                 "L\n1\n2\n3\n0 0",
+                 "L",
+                 "1",
+                 "2",
+                 "3",
                  {0, 0, 1, 1, 1, 1, 0}},
-        LoadCase{"Location48ReadWhole", Repeat('x', 48) + "\n1N\n2E\n3\n0\n0\n0\n0\n0\n0\n1\n",
-                 "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx", "1N", "2E", "3",
+        LoadCase{"Location48ReadWhole",
+                 Repeat('x', 48) + "\n1N\n2E\n3\n0\n0\n0\n0\n0\n0\n1\n",
+                 "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx",
+                 "1N",
+                 "2E",
+                 "3",
                  {0, 0, 0, 0, 0, 0, 1}},
         LoadCase{"Location49FillsFieldAndKeepsItsLineBreak",
                  Repeat('x', 49) + "\r\n1N\n2E\n3\n0\n0\n0\n0\n0\n0\n1\n",
-                 "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx", "1N", "2E", "3",
+                 "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx",
+                 "1N",
+                 "2E",
+                 "3",
                  {0, 0, 0, 0, 0, 0, 1}},
         LoadCase{"Location50ShiftsEveryLaterField",
                  Repeat('x', 49) + "y\n1N\n2E\n3\n0\n0\n0\n0\n0\n0\n1\n",
-                 "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx", "y", "1N", "2E",
+                 "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx",
+                 "y",
+                 "1N",
+                 "2E",
                  {3, 0, 0, 0, 0, 0, 0}},
-        LoadCase{"Latitude40ShiftsTheRest", "L\n" + Repeat('4', 39) + "N\n2E\n3\n0\n0\n0\n0\n0\n0\n1\n",
-                 "L", "444444444444444444444444444444444444444", "N", "2E",
+        LoadCase{"Latitude40ShiftsTheRest",
+                 "L\n" + Repeat('4', 39) + "N\n2E\n3\n0\n0\n0\n0\n0\n0\n1\n",
+                 "L",
+                 "444444444444444444444444444444444444444",
+                 "N",
+                 "2E",
                  {3, 0, 0, 0, 0, 0, 0}},
-        LoadCase{"Radius39ReadWhole", "L\n1\n2\n" + Repeat('9', 39) + "\n0\n0\n0\n0\n0\n0\n1\n",
-                 "L", "1", "2", "999999999999999999999999999999999999999",
+        LoadCase{"Radius39ReadWhole",
+                 "L\n1\n2\n" + Repeat('9', 39) + "\n0\n0\n0\n0\n0\n0\n1\n",
+                 "L",
+                 "1",
+                 "2",
+                 "999999999999999999999999999999999999999",
                  {0, 0, 0, 0, 0, 0, 1}},
         LoadCase{"Radius40LeavesItsLastCharacterAsRedLettering",
-                 "L\n1\n2\n" + Repeat('9', 39) + "7\n0\n0\n0\n0\n0\n0\n1\n", "L", "1", "2",
-                 "999999999999999999999999999999999999999", {7, 0, 0, 0, 0, 0, 0}}),
+                 "L\n1\n2\n" + Repeat('9', 39) + "7\n0\n0\n0\n0\n0\n0\n1\n",
+                 "L",
+                 "1",
+                 "2",
+                 "999999999999999999999999999999999999999",
+                 {7, 0, 0, 0, 0, 0, 0}}),
     [](const testing::TestParamInfo<LoadCase>& row) { return std::string(row.param.name); });
 
 TEST_F(TempFolder, LoadOfMissingFileGivesDefaultsAndCreatesNothing) {
@@ -249,8 +321,9 @@ TEST_F(TempFolder, LoadOfAFileThatCannotBeReadGivesTheDefaultsAndSaysWhy) {
     };
     // Before, the folder and /proc/self/mem ended the program with an uncaught
     // stream exception and the pipe waited for ever for a writer.
-    for (const Case& c : {Case{folder.string(), "is a folder"}, Case{pipe.string(), "is not a regular file"},
-                          Case{"/proc/self/mem", "cannot be read: Input/output error"}}) {
+    for (const Case& c :
+         {Case{folder.string(), "is a folder"}, Case{pipe.string(), "is not a regular file"},
+          Case{"/proc/self/mem", "cannot be read: Input/output error"}}) {
         MapSettings settings;
         MapSettings::SetText(settings.m_szLocation, "changed");
         std::string why;
@@ -260,7 +333,8 @@ TEST_F(TempFolder, LoadOfAFileThatCannotBeReadGivesTheDefaultsAndSaysWhy) {
     }
     std::string why;
     MapSettings settings;
-    EXPECT_EQ(settings.Load((m_folder / "missing.loc").string(), why), MapSettings::LoadResult::Missing);
+    EXPECT_EQ(settings.Load((m_folder / "missing.loc").string(), why),
+              MapSettings::LoadResult::Missing);
     EXPECT_EQ(settings.Load(KARTOLA_TEST_DATA "/plate.loc", why), MapSettings::LoadResult::Read);
 }
 
@@ -324,15 +398,17 @@ TEST_F(TempFolder, SaveAsAnotherUserInAFolderItCannotWrite) {
     std::ofstream(path) << "old\n";
     std::ofstream(notTheirs) << "old\n";
     ASSERT_EQ(::chown(path.c_str(), kNobody, kNobody), 0);
-    fs::permissions(m_folder, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(m_folder,
+                    fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
     MapSettings saved;
     MapSettings::SetText(saved.m_szLocation, "In place");
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         std::string why;
-        const bool ok = ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0 && saved.Save(path.string()) &&
-                        !saved.Save(notTheirs.string(), why) && why == "Permission denied";
+        const bool ok = ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0 &&
+                        saved.Save(path.string()) && !saved.Save(notTheirs.string(), why) &&
+                        why == "Permission denied";
         ::_exit(ok ? 0 : 1);
     }
     int status = 0;

@@ -29,7 +29,8 @@ protected:
     }
     void TearDown() override { fs::remove_all(m_folder); }
     std::size_t Entries() const {
-        return static_cast<std::size_t>(std::distance(fs::directory_iterator(m_folder), fs::directory_iterator()));
+        return static_cast<std::size_t>(
+            std::distance(fs::directory_iterator(m_folder), fs::directory_iterator()));
     }
     fs::path m_folder;
 };
@@ -90,7 +91,8 @@ TEST_F(OutputFolder, SameFileByAnyName) {
     const std::string name = path.string();
     EXPECT_TRUE(NameSameFile(name, (m_folder / "sub" / ".." / "map.png").string()));
     EXPECT_TRUE(NameSameFile(name, (m_folder / "link.png").string()));
-    EXPECT_TRUE(NameSameFile((m_folder / "new.log").string(), (m_folder / "sub" / ".." / "new.log").string()));
+    EXPECT_TRUE(NameSameFile((m_folder / "new.log").string(),
+                             (m_folder / "sub" / ".." / "new.log").string()));
     EXPECT_FALSE(NameSameFile(name, (m_folder / "map.log").string()));
 }
 

@@ -5,15 +5,15 @@
 #include <vector>
 
 #include "FakeDeviceContext.h"
-#include "geo/MapFrame.h"
 #include "device/LoggingDeviceContext.h"
+#include "geo/MapFrame.h"
 #include "render/PathOverlay.h"
 #include "settings/MapRequestFromSettings.h"
 #include "settings/MapSettings.h"
 
 using win::COLORREF;
-using win::RGB;
 using win::HGDIOBJ;
+using win::RGB;
 
 namespace {
 
@@ -50,7 +50,8 @@ struct PathRun {
 
 // The paths alone over the frame of an 800 x 600 window, label unit 7.
 void DrawOver(PathRun& run, const MapSettings& settings, const std::vector<LatLon>& targets) {
-    run.frame.SetupMapFrame(MapRequestFromSettings(settings), false, run.device.horzRes, run.device.vertRes, 800, 600);
+    run.frame.SetupMapFrame(MapRequestFromSettings(settings), false, run.device.horzRes,
+                            run.device.vertRes, 800, 600);
     run.frame.ReserveLabelMargin(7);
     std::ostringstream log;
     LoggingDeviceContext logging(run.device, log);

@@ -31,7 +31,8 @@ TEST(PngWriter, WritesWhatItIsGiven) {
     QImage noise(600, 600, QImage::Format_RGB32);
     std::mt19937 random(11);
     for (int y = 0; y < noise.height(); ++y) {
-        for (int x = 0; x < noise.width(); ++x) noise.setPixel(x, y, static_cast<QRgb>(random()) | 0xff000000u);
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, static_cast<QRgb>(random()) | 0xff000000u);
     }
     for (const QImage& image : {few, many, twoColours, oneRow, noise}) {
         QBuffer buffer;

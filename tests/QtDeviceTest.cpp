@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QFontInfo>
 #include <QImage>
 #include <QPainter>
-#include <QBuffer>
 #include <QPdfWriter>
 #include <QSvgGenerator>
 #include <QSvgRenderer>
@@ -12,11 +12,11 @@
 #include "QtImages.h"
 #include "device/QtDeviceContext.h"
 
+using win::HGDIOBJ;
+using win::kVariablePitchBit;
 using win::RGB;
 using win::TA_CENTER;
-using win::HGDIOBJ;
 using win::TEXTMETRIC;
-using win::kVariablePitchBit;
 
 namespace {
 
@@ -78,8 +78,8 @@ TEST(QtDeviceContext, ZeroWidthPenIsOnePixelAndLinesFarOutsideAreClipped) {
 // two pixels wide whichever way the line runs, the pixels of Qt's own
 // stroke of the same lines but for a few at the corners.
 TEST(QtDeviceContext, TwoPixelPenDrawsABandTwoPixelsWide) {
-    const QPolygon path({QPoint(10, 20), QPoint(90, 20), QPoint(90, 80), QPoint(20, 30), QPoint(70, 10),
-                         QPoint(15, 75)});
+    const QPolygon path({QPoint(10, 20), QPoint(90, 20), QPoint(90, 80), QPoint(20, 30),
+                         QPoint(70, 10), QPoint(15, 75)});
     QImage traced = WhiteImage(100, 100);
     {
         QPainter painter(&traced);
@@ -129,7 +129,8 @@ TEST(QtDeviceContext, AMillionLinesFarOutsideDrawNothing) {
         QtDeviceContext dc(painter, ImageFacts(image));
         dc.SelectObject(dc.CreatePen(2, RGB(0, 0, 0)));
         dc.MoveTo(-1000000000, -1000000000);
-        for (int i = 0; i < 1000000; ++i) dc.LineTo(i % 2 ? 1000000000 : -1000000000, -1000000000 + i);
+        for (int i = 0; i < 1000000; ++i)
+            dc.LineTo(i % 2 ? 1000000000 : -1000000000, -1000000000 + i);
     }
     EXPECT_FALSE(InkBox(image).isValid());
 }
@@ -215,7 +216,8 @@ TEST(QtDeviceContext, SvgBatchesOverflowIntoFurtherPathsAndLookTheSame) {
     std::vector<QPolygon> lines;
     for (int i = 0; i < 2500; ++i) {  // staircases of nine points
         QPolygon stairs;
-        for (int k = 0; k < 9; ++k) stairs << QPoint(i % 50 + 5 + (k + 1) / 2, i / 50 % 50 + 5 + k / 2);
+        for (int k = 0; k < 9; ++k)
+            stairs << QPoint(i % 50 + 5 + (k + 1) / 2, i / 50 % 50 + 5 + k / 2);
         lines.push_back(stairs);
     }
     QPolygon zigzag;  // to and fro across the picture, a row down each time

@@ -15,11 +15,11 @@
 
 #include "DialogWaits.h"
 #include "app/KartolaApp.h"
+#include "app/KartolaResources.h"
 #include "app/KartolaView.h"
 #include "app/LocationDlg.h"
 #include "app/MainFrame.h"
 #include "app/MapReadout.h"
-#include "app/KartolaResources.h"
 #include "framework/FrameWnd.h"
 #include "geo/HomePath.h"
 #include "geo/Maidenhead.h"

@@ -1,11 +1,13 @@
+#include <unistd.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -30,14 +32,13 @@
 #include <QWindow>
 #include <QtTest>
 #include <functional>
-#include <unistd.h>
 
+#include "DialogWaits.h"
 #include "app/KartolaApp.h"
+#include "app/KartolaResources.h"
 #include "app/KartolaView.h"
 #include "app/LocationDlg.h"
 #include "app/MainFrame.h"
-#include "DialogWaits.h"
-#include "app/KartolaResources.h"
 #include "framework/Document.h"
 #include "framework/FrameWnd.h"
 
@@ -134,7 +135,8 @@ public:
             auto* text = status->findChild<QLabel*>();
             cancelShown = cancel != nullptr && cancel->isVisible() &&
                           cancel->text() == QLatin1String("Cancel");
-            painted = m_paints.Received(cancel, QEvent::Paint) && m_paints.Received(text, QEvent::Paint);
+            painted =
+                m_paints.Received(cancel, QEvent::Paint) && m_paints.Received(text, QEvent::Paint);
         }
     }
     bool OnCmdMsg(UINT, bool, bool&) override { return false; }
@@ -208,7 +210,9 @@ private:
 };
 
 CMainFrame* ShellTest::Frame() const { return static_cast<CMainFrame*>(m_app->GetMainWnd()); }
-CKartolaView* ShellTest::View() const { return static_cast<CKartolaView*>(Frame()->GetActiveView()); }
+CKartolaView* ShellTest::View() const {
+    return static_cast<CKartolaView*>(Frame()->GetActiveView());
+}
 
 QAction* ShellTest::MenuBarAction(const QString& text) const {
     for (QAction* action : Frame()->menuBar()->actions()) {
@@ -261,12 +265,12 @@ void ShellTest::mainWindowIsFourHundredByFourHundredFiftyAndCaptionedKartola() {
     QVERIFY(Frame()->findChild<QStatusBar*>() == nullptr);
 }
 
-
 namespace {
 
 QStringList Texts(const QList<QAction*>& actions) {
     QStringList texts;
-    for (const QAction* action : actions) texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    for (const QAction* action : actions)
+        texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
     return texts;
 }
 
@@ -330,7 +334,8 @@ void ShellTest::paneCommandsAreDisabledAndUnhandledKeysDoNothing() {
     }
     const MapSettings before = View()->Settings();
     const int paints = RunAndCountPaints([this] {
-        for (UINT command : {ID_EDIT_UNDO, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_NEXT_PANE, ID_PREV_PANE}) {
+        for (UINT command :
+             {ID_EDIT_UNDO, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_NEXT_PANE, ID_PREV_PANE}) {
             Frame()->RouteCommand(command);
         }
     });
@@ -360,7 +365,8 @@ void ShellTest::dialogExchangeRules() {
     settings.m_nMapType = 7;
     MapSettings::SetText(settings.m_szLocation, "Somewhere");
     OnNextDialog([](CDialog* dialog) {
-        QCOMPARE(qobject_cast<QLineEdit*>(dialog->GetDlgItem(IDC_LOCATION))->text(), QStringLiteral("Somewhere"));
+        QCOMPARE(qobject_cast<QLineEdit*>(dialog->GetDlgItem(IDC_LOCATION))->text(),
+                 QStringLiteral("Somewhere"));
         QCOMPARE(qobject_cast<QLineEdit*>(dialog->GetDlgItem(IDC_LOCATION))->maxLength(), 49);
         QCOMPARE(qobject_cast<QLineEdit*>(dialog->GetDlgItem(IDC_RADIUS))->maxLength(), 39);
         QVERIFY(!qobject_cast<QCheckBox*>(dialog->GetDlgItem(IDC_LAKES))->isChecked());
@@ -394,7 +400,8 @@ void ShellTest::dialogExchangeRules() {
 void ShellTest::cancelChangesWritesAndRepaintsNothing() {
     const MapSettings before = View()->Settings();
     OnNextDialog([](CDialog* dialog) {
-        qobject_cast<QLineEdit*>(dialog->GetDlgItem(IDC_LOCATION))->setText(QStringLiteral("Elsewhere"));
+        qobject_cast<QLineEdit*>(dialog->GetDlgItem(IDC_LOCATION))
+            ->setText(QStringLiteral("Elsewhere"));
         qobject_cast<QCheckBox*>(dialog->GetDlgItem(IDC_SAVE))->setChecked(true);
         dialog->reject();
     });
@@ -405,8 +412,10 @@ void ShellTest::cancelChangesWritesAndRepaintsNothing() {
 
 void ShellTest::okWithSaveWritesWorldLoc() {
     OnNextDialog([](CDialog* dialog) {
-        qobject_cast<QLineEdit*>(dialog->GetDlgItem(IDC_LOCATION))->setText(QStringLiteral("Zürich"));
-        qobject_cast<QLineEdit*>(dialog->GetDlgItem(IDC_LATITUDE))->setText(QStringLiteral("47:22.5N"));
+        qobject_cast<QLineEdit*>(dialog->GetDlgItem(IDC_LOCATION))
+            ->setText(QStringLiteral("Zürich"));
+        qobject_cast<QLineEdit*>(dialog->GetDlgItem(IDC_LATITUDE))
+            ->setText(QStringLiteral("47:22.5N"));
         qobject_cast<QCheckBox*>(dialog->GetDlgItem(IDC_SAVE))->setChecked(true);
         dialog->accept();
     });
@@ -824,8 +833,8 @@ void ShellTest::saveRefusesToEmptyAFile_data() {
     MapSettings::SetText(kyiv.m_szLocation, "Kyiv");
     const QByteArray settings = kyiv.ToFileText().c_str();
     const QString none;
-    QTest::newRow("open world.loc, save over it") << QStringLiteral("world.loc")
-                                                  << QStringLiteral("world.loc") << settings << false;
+    QTest::newRow("open world.loc, save over it")
+        << QStringLiteral("world.loc") << QStringLiteral("world.loc") << settings << false;
     QTest::newRow("save as world.vec")
         << none << QStringLiteral("world.vec") << QByteArray("1 C 1\n0 0\n") << false;
     QTest::newRow("new file") << none << QStringLiteral("new.txt") << QByteArray() << true;
@@ -896,7 +905,8 @@ void ShellTest::resizesDuringAPassAddOnlyOneMore() {
 void ShellTest::failedSaveSaysWhyAndKeepsTheNewSettings() {
     QVERIFY(QDir().mkdir(QStringLiteral("world.loc")));
     OnNextDialog([](CDialog* dialog) {
-        qobject_cast<QLineEdit*>(dialog->GetDlgItem(IDC_LOCATION))->setText(QStringLiteral("Elsewhere"));
+        qobject_cast<QLineEdit*>(dialog->GetDlgItem(IDC_LOCATION))
+            ->setText(QStringLiteral("Elsewhere"));
         qobject_cast<QCheckBox*>(dialog->GetDlgItem(IDC_SAVE))->setChecked(true);
         dialog->accept();
     });
@@ -919,8 +929,8 @@ void ShellTest::saveNeverWritesThroughALinkOfAnotherUser() {
         dialog->accept();
     });
     Frame()->RouteCommand(ID_LOCATION);
-    QCOMPARE(m_messages,
-             QStringList{QStringLiteral("Cannot save world.loc: is a link that belongs to another user.")});
+    QCOMPARE(m_messages, QStringList{QStringLiteral(
+                             "Cannot save world.loc: is a link that belongs to another user.")});
     QFile precious(QStringLiteral("precious"));
     QVERIFY(precious.open(QIODevice::ReadOnly));
     QCOMPARE(precious.readAll(), QByteArray("precious\n"));
@@ -947,7 +957,9 @@ public:
     bool OnCmdMsg(UINT, bool, bool&) override { return false; }
 
 protected:
-    QImage NewPicture(QSize size) const override { return memory ? CView::NewPicture(size) : QImage(); }
+    QImage NewPicture(QSize size) const override {
+        return memory ? CView::NewPicture(size) : QImage();
+    }
 };
 
 }  // namespace

@@ -5,8 +5,8 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -55,7 +55,8 @@ ReadResult ReadAll(std::string_view text) {
 TEST(VectorReader, ReadsAWellFormedFile) {
     const ReadResult r = ReadAll("1 C 2\n-10.5 20.25\n-11 21\r\n2 L 1 5 6\n");
     EXPECT_EQ(r.headers, (std::vector<Header>{{1, 'C', 2}, {2, 'L', 1}}));
-    EXPECT_EQ(r.points, (std::vector<std::pair<double, double>>{{-10.5, 20.25}, {-11, 21}, {5, 6}}));
+    EXPECT_EQ(r.points,
+              (std::vector<std::pair<double, double>>{{-10.5, 20.25}, {-11, 21}, {5, 6}}));
     EXPECT_FALSE(r.ended);
 }
 
@@ -104,8 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
                     HeaderCase{"C 1 1 ", false, {}}, HeaderCase{"1 C C ", false, {}},
                     HeaderCase{"1 C 3", false, {}},  // the count ends the data
                     HeaderCase{"1 C", false, {}}, HeaderCase{"", false, {}},
-                    HeaderCase{" \t\r\n\v\f", false, {}},
-                    HeaderCase{"1 C 3\x1a 1 1", false, {}},
+                    HeaderCase{" \t\r\n\v\f", false, {}}, HeaderCase{"1 C 3\x1a 1 1", false, {}},
                     HeaderCase{"08 1 ", true, {0, '8', 1}}));
 
 struct PointCase {
@@ -138,9 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(PointCase{"-1.5e1", true, -15}, PointCase{"12.", true, 12},
                     PointCase{".5", true, 0.5}, PointCase{"+3", true, 3},
                     PointCase{"1E+2", true, 100}, PointCase{"2e-1", true, 0.2},
-                    PointCase{"-0", true, -0.0}, PointCase{"+", false, 0},
-                    PointCase{"-", false, 0}, PointCase{".", false, 0},
-                    PointCase{"x", false, 0}, PointCase{"1e", false, 0},
+                    PointCase{"-0", true, -0.0}, PointCase{"+", false, 0}, PointCase{"-", false, 0},
+                    PointCase{".", false, 0}, PointCase{"x", false, 0}, PointCase{"1e", false, 0},
                     PointCase{"1e+", false, 0}, PointCase{"e5", false, 0},
                     PointCase{".e5", false, 0}, PointCase{"1e999", true, HUGE_VAL},
                     PointCase{"123456789012345678901234567", true, 123456789012345678901234567.0},
@@ -279,7 +278,8 @@ protected:
 TEST_F(VectorFile, ReadsAcrossBlockBoundaries) {
     std::string text;
     const int kRecords = 20000;
-    for (int i = 0; i < kRecords; ++i) text += std::to_string(i) + " C 2 -179.123456 -89.5 179.987654 89.25\n";
+    for (int i = 0; i < kRecords; ++i)
+        text += std::to_string(i) + " C 2 -179.123456 -89.5 179.987654 89.25\n";
     CVectorReader reader;
     ASSERT_TRUE(reader.Open(Write(text)));
     Header h{};
@@ -306,7 +306,8 @@ TEST_F(VectorFile, OpenFailsForMissingFilesAndFolders) {
 // Before, a named pipe put in place of world.vec made Open wait for ever
 // for a writer, and with it the window's drawing thread and the program's end.
 TEST_F(VectorFile, OpenRefusesAPipeOrDeviceWithoutWaiting) {
-    m_path = std::filesystem::temp_directory_path() / ("kartola-pipe-" + std::to_string(::getpid()) + ".vec");
+    m_path = std::filesystem::temp_directory_path() /
+             ("kartola-pipe-" + std::to_string(::getpid()) + ".vec");
     ASSERT_EQ(::mkfifo(m_path.c_str(), 0600), 0);
     CVectorReader reader;
     EXPECT_FALSE(reader.Open(m_path.string()));

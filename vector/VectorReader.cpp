@@ -180,7 +180,8 @@ bool CVectorReader::ReadDecimal(double& value) {
     } else {
         const auto error = std::from_chars(mantissa, p, value, std::chars_format::general).ec;
         if (error == std::errc::result_out_of_range) {
-            value = ReadDecimalPrefix(std::string_view(mantissa, static_cast<std::size_t>(p - mantissa)));
+            value = ReadDecimalPrefix(
+                std::string_view(mantissa, static_cast<std::size_t>(p - mantissa)));
         }
     }
     if (negative) value = -value;

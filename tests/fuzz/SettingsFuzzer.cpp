@@ -28,8 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::strcmp(settings.m_szLongitude, reread.m_szLongitude) == 0 &&
         std::strcmp(settings.m_szRadius, reread.m_szRadius) == 0 &&
         settings.m_bRedLettering == reread.m_bRedLettering &&
-        settings.m_bContinents == reread.m_bContinents && settings.m_bBorders == reread.m_bBorders &&
-        settings.m_bLakes == reread.m_bLakes && settings.m_bDegrees == reread.m_bDegrees &&
+        settings.m_bContinents == reread.m_bContinents &&
+        settings.m_bBorders == reread.m_bBorders && settings.m_bLakes == reread.m_bLakes &&
+        settings.m_bDegrees == reread.m_bDegrees &&
         settings.m_bThickLines == reread.m_bThickLines && settings.m_nMapType == reread.m_nMapType;
     if (!same) std::abort();
     return 0;
