@@ -30,11 +30,14 @@ void MapReadout::Follow(const std::optional<DrawnMap>& map, QPoint point) {
     raise();
 }
 
+// The top right corner, which the map's circle leaves free and the caption
+// does not use (it stands at the top left); the top left while the pointer
+// is under the box.
 void MapReadout::PlaceAwayFrom(QPoint point) {
-    const QPoint left(kCornerGap, kCornerGap);
-    const QRect there(left, size());
-    const int right = parentWidget()->width() - width() - kCornerGap;
+    const QPoint right(std::max(parentWidget()->width() - width() - kCornerGap, kCornerGap),
+                       kCornerGap);
+    const QRect there(right, size());
     move(there.adjusted(-kCornerGap, -kCornerGap, kCornerGap, kCornerGap).contains(point)
-             ? QPoint(std::max(right, kCornerGap), kCornerGap)
-             : left);
+             ? QPoint(kCornerGap, kCornerGap)
+             : right);
 }
