@@ -39,7 +39,7 @@ int RunTargetQuery(const TargetQuery& query) {
     query.overrides.ApplyTo(settings);
     LatLon home;
     ParseLatLon(settings.m_szLatitude, settings.m_szLongitude, home.latDeg, home.lonDeg);
-    if (!(std::fabs(home.latDeg) <= 90) || !std::isfinite(home.lonDeg)) {
+    if (!IsOnEarth(home)) {
         return Fail(1, QStringLiteral("home %1, %2 lies off the earth")
                            .arg(QString::fromLocal8Bit(settings.m_szLatitude),
                                 QString::fromLocal8Bit(settings.m_szLongitude)));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 // A position in signed degrees: latitude north positive, longitude east
 // positive.
 struct LatLon {
@@ -8,3 +10,9 @@ struct LatLon {
 
     bool operator==(const LatLon&) const = default;
 };
+
+// Whether `place` lies on the earth: a latitude within the poles and a
+// finite longitude. The settings take any text, so a home may not.
+inline bool IsOnEarth(LatLon place) {
+    return std::fabs(place.latDeg) <= 90 && std::isfinite(place.lonDeg);
+}

@@ -43,11 +43,11 @@ std::string PositionReadout(LatLon home, LatLon point) {
 }
 
 std::optional<std::string> ReadoutAt(const MapFrame& frame, int mapType, int x, int y) {
-    if (!(std::fabs(frame.m_dHomeLat) <= 90 && std::isfinite(frame.m_dHomeLon)))
-        return std::nullopt;
+    const LatLon home{frame.m_dHomeLat, frame.m_dHomeLon};
+    if (!IsOnEarth(home)) return std::nullopt;
     const auto point = UnprojectMap(frame, mapType, x, y);
     if (!point) return std::nullopt;
-    return PositionReadout(LatLon{frame.m_dHomeLat, frame.m_dHomeLon}, *point);
+    return PositionReadout(home, *point);
 }
 
 std::string TargetLine(LatLon target, const HomePath& path) {

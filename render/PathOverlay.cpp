@@ -163,17 +163,12 @@ void DrawLabel(CDC& dc, DevicePoint target, int mark, const std::string& text) {
     dc.TextOut(target.x, target.y - mark - lineHeight, text.data(), static_cast<int>(text.size()));
 }
 
-// The settings take any latitude; a path needs home on the earth.
-bool IsPosition(LatLon place) {
-    return std::fabs(place.latDeg) <= 90 && std::isfinite(place.lonDeg);
-}
-
 }  // namespace
 
 void DrawPaths(CDC& dc, const MapSettings& settings, const MapFrame& frame,
                const std::vector<LatLon>& targets) {
     const LatLon home{frame.m_dHomeLat, frame.m_dHomeLon};
-    if (targets.empty() || !IsPosition(home)) return;
+    if (targets.empty() || !IsOnEarth(home)) return;
     const bool printing = dc.IsPrinting();
     PassTools tools;
     tools.colourCount = ColourCount(dc);
@@ -189,7 +184,7 @@ void DrawPaths(CDC& dc, const MapSettings& settings, const MapFrame& frame,
     const int mark = std::max(kSmallestMark, frame.m_nShortSide / kMarksPerShortSide);
     const PathPlacer placer(MapRequestFromSettings(settings), frame);
     for (const LatLon& target : targets) {
-        if (!IsPosition(target)) continue;
+        if (!IsOnEarth(target)) continue;
         const GeodesicFromHome line(home, target);
         PathPen pathPen(dc, frame, dash);
         WalkPath(line, placer, -line.Path().longKm,
