@@ -25,8 +25,6 @@ std::string Bytes(const QString& path) {
     return QFile::encodeName(QDir::cleanPath(path)).toStdString();
 }
 
-QString Text(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
-
 std::vector<std::string> ShippedFolders() {
     const QString appDir = QCoreApplication::applicationDirPath();
     return {Bytes(appDir), Bytes(appDir + QStringLiteral("/../share/kartola")),
@@ -54,18 +52,20 @@ std::string FindDataFilePath(const std::string& name) {
 }
 
 QString FindDataFile(const QString& name) {
-    return Text(FindDataFilePath(QFile::encodeName(name).toStdString()));
+    return ShownPath(FindDataFilePath(QFile::encodeName(name).toStdString()));
 }
 
 QString FindShippedDataFile(const QString& name) {
     for (const std::string& folder : ShippedFolders()) {
         const std::string found = FileIn(folder, QFile::encodeName(name).toStdString());
-        if (!found.empty()) return Text(found);
+        if (!found.empty()) return ShownPath(found);
     }
     return {};
 }
 
-QString ShownPath(const std::string& path) { return Text(path); }
+QString ShownPath(const std::string& path) {
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
 
 QString InputError(const char* what, const std::string& path, const std::string& why) {
     return QStringLiteral("%1 %2 %3")
