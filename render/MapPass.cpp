@@ -97,19 +97,17 @@ void DrawRecords(CDC& dc, CVectorReader& reader, const MapRequest& request, cons
         if (count < 1) continue;
 
         const RecordStream::Item& first = stream.Next();
-        if (first.kind == Kind::Failure) return;
+        if (first.kind != Kind::Point) return;
         if (dc.PeekLeftButtonDown() != 0) return;
-        int previousX;
-        int previousY;
-        stream.DevicePoint(first, previousX, previousY);
+        int previousX = first.device.x;
+        int previousY = first.device.y;
         dc.MoveTo(previousX, previousY);
         for (std::int32_t i = 1; i < count; ++i) {
             if (i % kAbortCheckPoints == 0 && dc.QueryAbort()) return;
             const RecordStream::Item& point = stream.Next();
-            if (point.kind == Kind::Failure) return;
-            int x;
-            int y;
-            stream.DevicePoint(point, x, y);
+            if (point.kind != Kind::Point) return;
+            const int x = point.device.x;
+            const int y = point.device.y;
             if (x == previousX && y == previousY) {
                 dc.SetPixel(x, y, recordColour);
             } else {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "geo/GreatCircle.h"
 #include "geo/GreatCircleShortcut.h"
 #include "geo/MapFrame.h"
@@ -33,6 +35,12 @@ public:
         double miles;
         m_course.To(latitude, longitude, bearing, miles);
         m_frame.ProjectGreatCircle(bearing, miles, x, y);
+    }
+
+    // Maps `count` points, each as Map does.
+    void MapMany(const double* longitudes, const double* latitudes, std::size_t count, int* xs,
+                 int* ys) const {
+        for (std::size_t i = 0; i < count; ++i) Map(longitudes[i], latitudes[i], xs[i], ys[i]);
     }
 
 private:

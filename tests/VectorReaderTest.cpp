@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -261,6 +262,68 @@ TEST(VectorReader, DecimalsMatchFromCharsBitForBit) {
     }
 }
 
+struct RecordStartCase {
+    const char* name;
+    const char* text;
+    std::int64_t from;
+    std::int64_t before;
+    std::int64_t expected;  // the header's offset, -1 for none
+};
+
+class VectorRecordStart : public testing::TestWithParam<RecordStartCase> {};
+
+// A reader that finds a record start reads from there what a reader from
+// the front reads from the same offset.
+TEST_P(VectorRecordStart, FindsTheFirstHeaderLikeLineInRange) {
+    const RecordStartCase& c = GetParam();
+    const std::string_view text = c.text;
+    CVectorReader reader;
+    reader.OpenMemory(text.data(), text.size());
+    const bool found = reader.SeekRecordStart(c.from, c.before);
+    ASSERT_EQ(found, c.expected >= 0);
+    if (!found) return;
+    EXPECT_EQ(reader.NextTokenOffset(), c.expected);
+    Header h{};
+    ASSERT_TRUE(reader.ReadHeader(h.number, h.letter, h.count));
+    EXPECT_EQ(ReadAll(text.substr(static_cast<std::size_t>(c.expected))).headers.front(), h);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, VectorRecordStart,
+    testing::Values(
+        RecordStartCase{"AtTheStart", "1 C 1\n5 6\n", 0, 100, 0},
+        RecordStartCase{"NextLineAfterFrom", "1 C 1\n5 6\n2 L 1\n7 8\n", 1, 100, 10},
+        RecordStartCase{"LineStartingAtFrom", "1 C 1\n5 6\n2 L 1\n7 8\n", 10, 100, 10},
+        RecordStartCase{"LeadingBlanksAndCrLf", "1 C 1\r\n5 6\r\n  \t2 L 1\r\n7 8\r\n", 3, 100, 15},
+        RecordStartCase{"BlankLinesSkipped", "1 C 1\n5 6\n\n\n2 L 1\n7 8\n", 3, 100, 12},
+        RecordStartCase{"SignedNumbers", "x\n-1 Q +3\n", 1, 100, 2},
+        RecordStartCase{"HeaderPastBefore", "1 C 1\n5 6\n2 L 1\n7 8\n", 1, 10, -1},
+        RecordStartCase{"PointLinesOnly", "1 C 3\n5 6\n7 8\n9 1\n", 1, 100, -1},
+        RecordStartCase{"HeaderWithPointsOnItsLine", "x\n1 C 1 5 6\n", 1, 100, -1},
+        RecordStartCase{"DigitAsCodeLetter", "x\n1 5 1\n", 1, 100, -1},
+        RecordStartCase{"NumberAsCodeLetter", "x\n1 .5 1\n", 1, 100, -1},
+        RecordStartCase{"HexadecimalCount", "x\n1 C 0x10\n", 1, 100, -1},
+        RecordStartCase{"NoNewlineAtTheEnd", "x\n1 C 1", 1, 100, -1},
+        RecordStartCase{"RecordNumberTooLong", "x\n1234567890123456 C 1\n", 1, 100, -1},
+        RecordStartCase{"BeyondTheData", "1 C 1\n5 6\n", 50, 100, -1},
+        RecordStartCase{"EndOfDataByteFirst", "x\n\x1a\n2 L 1\n", 1, 100, -1}),
+    [](const testing::TestParamInfo<RecordStartCase>& row) { return row.param.name; });
+
+TEST(VectorReader, SeekReadsOnFromAnOffsetAfterAFailure) {
+    const std::string_view text = "1 C 1\n5 6\n2 L 1\nbad\n";
+    CVectorReader reader;
+    reader.OpenMemory(text.data(), text.size());
+    EXPECT_EQ(ReadAll(text).headers.size(), 2u);
+    Header h{};
+    while (reader.ReadHeader(h.number, h.letter, h.count)) reader.SkipPoints(h.count);
+    reader.Seek(10);
+    EXPECT_EQ(reader.NextTokenOffset(), 10);
+    ASSERT_TRUE(reader.ReadHeader(h.number, h.letter, h.count));
+    EXPECT_EQ(h, (Header{2, 'L', 1}));
+    reader.Seek(1000);
+    EXPECT_EQ(reader.NextTokenOffset(), -1);
+}
+
 class VectorFile : public testing::Test {
 protected:
     void TearDown() override {
@@ -294,6 +357,34 @@ TEST_F(VectorFile, ReadsAcrossBlockBoundaries) {
         ++records;
     }
     EXPECT_EQ(records, kRecords);
+}
+
+// Two readers of one file read their own stretches, each with its offsets
+// counted from the file's start, across the reader's blocks.
+TEST_F(VectorFile, ReadersOfOneFileSeekIndependently) {
+    std::string text;
+    std::vector<std::int64_t> headerOffsets;
+    for (int i = 0; i < 30000; ++i) {
+        headerOffsets.push_back(static_cast<std::int64_t>(text.size()));
+        text += std::to_string(i) + " C 2\n-179.123456 -89.5\n179.987654 89.25\n";
+    }
+    CVectorReader first;
+    ASSERT_TRUE(first.Open(Write(text)));
+    CVectorReader second;
+    ASSERT_TRUE(second.OpenSame(first));
+    EXPECT_EQ(second.DataSize(), static_cast<std::int64_t>(text.size()));
+    Header h{};
+    ASSERT_TRUE(first.ReadHeader(h.number, h.letter, h.count));
+    for (const std::int64_t from : {std::int64_t{1}, std::int64_t{600000}, std::int64_t{1000003}}) {
+        ASSERT_TRUE(second.SeekRecordStart(from, second.DataSize()));
+        const auto next = std::lower_bound(headerOffsets.begin(), headerOffsets.end(), from);
+        EXPECT_EQ(second.NextTokenOffset(), *next);
+        ASSERT_TRUE(second.ReadHeader(h.number, h.letter, h.count));
+        EXPECT_EQ(h.number, next - headerOffsets.begin());
+    }
+    double lon, lat;  // the first reads on where it was
+    ASSERT_TRUE(first.ReadPoint(lon, lat));
+    EXPECT_EQ(lon, -179.123456);
 }
 
 TEST_F(VectorFile, OpenFailsForMissingFilesAndFolders) {

@@ -1,5 +1,7 @@
 #include "vector/VectorReader.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +20,8 @@ constexpr std::size_t kBlockBytes = 256 * 1024;
 constexpr std::ptrdiff_t kLookahead = 32;
 constexpr int kMaxIntegerChars = 15;
 constexpr int kMaxDecimalChars = 27;
+// A header line longer than this is not recognised by its look.
+constexpr std::ptrdiff_t kHeaderLineBytes = 64;
 constexpr char kEndOfData = 0x1A;
 constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
@@ -28,6 +32,42 @@ bool IsSpace(char c) {
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// White space within a line.
+bool IsBlank(char c) { return c != '\n' && IsSpace(c); }
+
+// Skips an optional sign and decimal digits; null when there are none or
+// too many for an integer.
+const char* SkipDecimalInteger(const char* p, const char* end) {
+    const char* const start = p;
+    if (p != end && (*p == '+' || *p == '-')) ++p;
+    const char* const digits = p;
+    while (p != end && IsDigit(*p)) ++p;
+    return p == digits || p - start > kMaxIntegerChars ? nullptr : p;
+}
+
+// Skips one or more blanks; null when there is none.
+const char* SkipBlanks(const char* p, const char* end) {
+    if (p == end || !IsBlank(*p)) return nullptr;
+    while (p != end && IsBlank(*p)) ++p;
+    return p;
+}
+
+// "12 C 345" and nothing else up to the newline: a decimal record number, a
+// code letter that cannot start a number and a decimal point count. No line
+// of points looks like this; a header written another way is simply not
+// recognised.
+bool LooksLikeHeaderLine(const char* p, const char* end) {
+    p = SkipDecimalInteger(p, end);
+    if (p) p = SkipBlanks(p, end);
+    if (!p || p == end || IsSpace(*p) || IsDigit(*p) || *p == '+' || *p == '-' || *p == '.')
+        return false;
+    p = SkipBlanks(p + 1, end);
+    if (p) p = SkipDecimalInteger(p, end);
+    if (!p) return false;
+    while (p != end && IsBlank(*p)) ++p;
+    return p != end && *p == '\n';
+}
 
 int DigitValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -47,27 +87,55 @@ bool CVectorReader::Open(const std::string& path) {
     std::string why;
     const int fd = OpenInputFile(path, why);
     if (fd < 0) return false;
+    struct stat status;
+    m_dataSize = ::fstat(fd, &status) == 0 ? status.st_size : 0;
     m_fd = fd;
-    m_pos = m_end = m_buffer.get();
-    m_sourceDone = false;
-    m_failed = false;
+    Seek(0);
     return true;
 }
 
 void CVectorReader::OpenMemory(const char* data, std::size_t size) {
     Close();
     const void* stop = std::memchr(data, kEndOfData, size);
-    m_pos = data;
-    m_end = stop ? static_cast<const char*>(stop) : data + size;
-    m_sourceDone = true;
-    m_failed = false;
+    m_memory = data;
+    m_dataSize = stop ? static_cast<const char*>(stop) - data : static_cast<std::int64_t>(size);
+    Seek(0);
+}
+
+bool CVectorReader::OpenSame(const CVectorReader& other) {
+    Close();
+    if (other.m_fd < 0 && !other.m_memory) return false;
+    if (other.m_fd >= 0) {
+        m_fd = ::fcntl(other.m_fd, F_DUPFD_CLOEXEC, 0);
+        if (m_fd < 0) return false;
+    }
+    m_memory = other.m_memory;
+    m_dataSize = other.m_dataSize;
+    Seek(0);
+    return true;
 }
 
 void CVectorReader::Close() {
     if (m_fd >= 0) ::close(m_fd);
     m_fd = -1;
-    m_pos = m_end = nullptr;
+    m_memory = nullptr;
+    m_base = m_pos = m_end = nullptr;
     m_sourceDone = true;
+}
+
+void CVectorReader::Seek(std::int64_t offset) {
+    m_failed = false;
+    if (m_memory) {
+        m_base = m_memory;
+        m_baseOffset = 0;
+        m_end = m_memory + m_dataSize;
+        m_pos = m_memory + std::clamp<std::int64_t>(offset, 0, m_dataSize);
+        m_sourceDone = true;
+    } else if (m_fd >= 0) {
+        m_base = m_pos = m_end = m_buffer.get();
+        m_baseOffset = m_readOffset = std::max<std::int64_t>(offset, 0);
+        m_sourceDone = false;
+    }
 }
 
 // Moves what is left to the front of the buffer and reads the next block
@@ -77,10 +145,13 @@ bool CVectorReader::Refill() {
     char* const buffer = m_buffer.get();
     const std::size_t left = static_cast<std::size_t>(m_end - m_pos);
     std::memmove(buffer, m_pos, left);
+    m_baseOffset = Offset();
+    m_base = buffer;
     ssize_t n;
     do {
-        n = ::read(m_fd, buffer + left, kBlockBytes - left);
+        n = ::pread(m_fd, buffer + left, kBlockBytes - left, m_readOffset);
     } while (n < 0 && errno == EINTR);
+    if (n > 0) m_readOffset += n;
     m_pos = buffer;
     m_end = buffer + left;
     if (n <= 0) {
@@ -104,6 +175,39 @@ bool CVectorReader::SkipSpace() {
         while (m_pos != m_end && IsSpace(*m_pos)) ++m_pos;
         if (m_end - m_pos >= kLookahead || m_sourceDone) return m_pos != m_end;
         Refill();  // adds bytes or marks the source done
+    }
+}
+
+std::int64_t CVectorReader::NextTokenOffset() { return SkipSpace() ? Offset() : -1; }
+
+// False when the data end first.
+bool CVectorReader::SkipPastNewline() {
+    for (;;) {
+        const void* newline = std::memchr(m_pos, '\n', static_cast<std::size_t>(m_end - m_pos));
+        if (newline) {
+            m_pos = static_cast<const char*>(newline) + 1;
+            return true;
+        }
+        m_pos = m_end;
+        if (!Refill()) return false;
+    }
+}
+
+bool CVectorReader::SeekRecordStart(std::int64_t from, std::int64_t before) {
+    // A line that starts at `from` follows a newline just before it.
+    Seek(from - 1);
+    if (from > 0 && !SkipPastNewline()) return false;
+    for (;;) {
+        while (m_end - m_pos < kHeaderLineBytes && Refill()) {
+        }
+        const char* token = m_pos;
+        while (token != m_end && IsBlank(*token)) ++token;
+        if (token == m_end || Offset() + (token - m_pos) >= before) return false;
+        if (LooksLikeHeaderLine(token, m_end)) {
+            m_pos = token;
+            return true;
+        }
+        if (!SkipPastNewline()) return false;
     }
 }
 

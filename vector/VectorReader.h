@@ -24,6 +24,11 @@
 // so is still read. The file is read in large blocks: memory does not grow
 // with the file, and no read allocates.
 //
+// Several readers can share one source and read different stretches of it
+// at once (OpenSame and Seek): the drawing pass parses a file on both cores
+// that way, each reader from a record header it finds by the look of a line
+// (SeekRecordStart), and checks where they meet.
+//
 // The reader sits on cache lines of its own: the drawing pass reads it on a
 // worker thread, which moves its position for every point, while the
 // drawing thread reads its neighbours on the stack (see PointMapper).
@@ -42,6 +47,28 @@ public:
     // Reads from memory instead of a file, for tests and fuzzing.
     void OpenMemory(const char* data, std::size_t size);
 
+    // Reads what `other` reads, from its beginning, without disturbing it.
+    // False when the file cannot be opened again.
+    bool OpenSame(const CVectorReader& other);
+
+    // The size of the data in bytes: the file's size when it was opened.
+    std::int64_t DataSize() const { return m_dataSize; }
+
+    // The next read starts at byte `offset` of the data, as if a record
+    // began there, with no failure behind it.
+    void Seek(std::int64_t offset);
+
+    // Moves to the first line that starts at or after byte `from` and looks
+    // like a record header alone on its line ("12 C 345"), when that
+    // header's first character lies before byte `before`. False, with the
+    // position undefined, when there is none. A line that looks like one
+    // need not be one: the caller checks.
+    bool SeekRecordStart(std::int64_t from, std::int64_t before);
+
+    // The offset of the next token after white space, -1 at the end of the
+    // data. Two readers at the same token offset read the same from there on.
+    std::int64_t NextTokenOffset();
+
     bool ReadHeader(std::int32_t& recordNumber, char& codeLetter, std::int32_t& pointCount);
     bool ReadPoint(double& longitude, double& latitude);
 
@@ -56,9 +83,16 @@ private:
     bool ReadInteger(std::int64_t& value);
     bool ReadDecimal(double& value);
     bool AtEndOfData();
+    bool SkipPastNewline();
+    std::int64_t Offset() const { return m_baseOffset + (m_pos - m_base); }
 
     int m_fd = -1;
     std::unique_ptr<char[]> m_buffer;
+    const char* m_memory = nullptr;  // OpenMemory's data, up to its end of data
+    const char* m_base = nullptr;    // the byte at m_baseOffset of the data
+    std::int64_t m_baseOffset = 0;
+    std::int64_t m_readOffset = 0;  // where the next read of the file starts
+    std::int64_t m_dataSize = 0;
     const char* m_pos = nullptr;
     const char* m_end = nullptr;
     bool m_sourceDone = true;  // nothing more to read beyond m_end
