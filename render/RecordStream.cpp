@@ -157,15 +157,19 @@ void RecordStream::ProduceChunk(CVectorReader& reader, Chunk& chunk) {
             reader.SeekRecordStart(chunk.begin, chunk.limit) ? reader.NextTokenOffset() : kNoOffset;
     }
     {
+        // An empty chunk is finished at once: the drawing thread may drop
+        // it as soon as it sees it.
         std::lock_guard lock(m_mutex);
         chunk.started = true;
         chunk.start = start;
+        chunk.finished = start == kNoOffset;
     }
     m_changed.notify_all();
+    if (start == kNoOffset) return;
 
     Filling filling;
     std::int64_t stoppedAt = kNoOffset;
-    bool going = start != kNoOffset;
+    bool going = true;
     while (going) {
         const std::int64_t offset = reader.NextTokenOffset();
         if (offset >= chunk.limit) {

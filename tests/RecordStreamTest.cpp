@@ -1,5 +1,3 @@
-#include "render/RecordStream.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "geo/MapFrame.h"
+#include "render/RecordStream.h"
 #include "settings/MapRequestFromSettings.h"
 #include "settings/MapSettings.h"
 
@@ -73,7 +72,8 @@ std::vector<std::string> ReadInOrder(CVectorReader& reader, const Pass& pass) {
 }
 
 std::vector<std::string> Stream(CVectorReader& reader, const Pass& pass, std::int64_t chunkBytes) {
-    RecordStream stream(reader, pass.request, pass.mapper, [] { return false; }, chunkBytes);
+    RecordStream stream(
+        reader, pass.request, pass.mapper, [] { return false; }, chunkBytes);
     std::vector<std::string> items;
     for (;;) {
         const RecordStream::Item& item = stream.Next();
@@ -121,23 +121,27 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         StreamCase{"Empty", ""}, StreamCase{"BlanksOnly", " \n\n\t\n"},
         StreamCase{"ManyRecords", Records(300, 12)},
-        StreamCase{"OneLongRecord", "1 C 1\n5 5\n7 C 3000\n" + [] {
-                       std::string points;
-                       for (int i = 0; i < 3000; ++i)
-                           points += std::to_string(i % 360 - 180) + " 45.5\n";
-                       return points + "8 L 1\n1 2\n";
-                   }()},
+        StreamCase{"OneLongRecord", "1 C 1\n5 5\n7 C 3000\n" +
+                                        [] {
+                                            std::string points;
+                                            for (int i = 0; i < 3000; ++i)
+                                                points += std::to_string(i % 360 - 180) + " 45.5\n";
+                                            return points + "8 L 1\n1 2\n";
+                                        }()},
         StreamCase{"HiddenRecordsAcrossChunks", Records(120, 40, "BBCBB")},
         StreamCase{"HeadersAmongPointsOnALine",
                    "1 C 2 10 20 30 40 2 L 1 5 6\n3 C 1\n7 8\n4 C 2 1 1\n2 2\n" + Records(40, 5)},
         StreamCase{"CodeLettersThatAreDigitsAndHexCounts",
                    Records(30, 4) + "90 5 2\n1 2\n3 4\n91 C 0x2\n5 6\n7 8\n" + Records(30, 4)},
-        StreamCase{"FailureLateInTheFile", Records(60, 6) + "70 C 3\n1 2\n3 oops\n" + Records(5, 3)},
+        StreamCase{"FailureLateInTheFile",
+                   Records(60, 6) + "70 C 3\n1 2\n3 oops\n" + Records(5, 3)},
         StreamCase{"CountPastTheEnd", Records(60, 6) + "70 C 30\n1 2\n3 4\n"},
         StreamCase{"EndOfDataByte", Records(60, 6) + "\x1a" + Records(60, 6)},
-        StreamCase{"CrLfAndLeadingBlanks", [] {
+        StreamCase{"CrLfAndLeadingBlanks",
+                   [] {
                        std::string text;
-                       for (const char c : Records(80, 6)) text += c == '\n' ? "\r\n  " : std::string(1, c);
+                       for (const char c : Records(80, 6))
+                           text += c == '\n' ? "\r\n  " : std::string(1, c);
                        return text;
                    }()},
         StreamCase{"HeaderEndingTheData", Records(60, 6) + "70 C 3"}),
@@ -170,7 +174,8 @@ TEST(RecordStreamStop, LeftEarlyEndsItsWorkers) {
     for (const std::int64_t chunkBytes : {256, 1 << 20}) {
         CVectorReader reader;
         reader.OpenMemory(text.data(), text.size());
-        RecordStream stream(reader, pass.request, pass.mapper, [] { return false; }, chunkBytes);
+        RecordStream stream(
+            reader, pass.request, pass.mapper, [] { return false; }, chunkBytes);
         EXPECT_EQ(stream.Next().kind, Kind::Header);
     }
 }
