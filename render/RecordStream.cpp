@@ -137,7 +137,7 @@ bool RecordStream::Publish(Chunk& chunk, Filling& filling) {
 }
 
 // Adds an item, with the position of a point; false when the stream stops.
-bool RecordStream::Emit(Chunk& chunk, Filling& filling, const Item& item, double longitude,
+bool RecordStream::Emit(Chunk& chunk, Filling& filling, Item item, double longitude,
                         double latitude) {
     if (!filling.block) filling.block = TakeFreeBlock();
     filling.block->push_back(item);
