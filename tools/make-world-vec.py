@@ -10,7 +10,8 @@ pieces back into long polylines and writes one record per polyline:
   I  island (every other level-1 shoreline, and islands in lakes, level 3)
   L  lake shore (level 2, and ponds on islands in lakes, level 4)
   B  national border
-Needs the Debian packages gmt and gmt-gshhg-low (tools/setup.sh data).
+Needs the Debian packages gmt and gmt-gshhg-low (crude to intermediate), and
+gmt-gshhg-high and gmt-gshhg-full for high and full (tools/setup.sh data).
 """
 
 import argparse
