@@ -305,7 +305,8 @@ void QtDeviceContext::FlushPending() {
     m_pixels.clear();
 }
 
-void QtDeviceContext::DrawPixels(const QPolygon& points, const QColor& colour) {
+void QtDeviceContext::DrawPixels(QPolygon points, const QColor& colour) {
+    if (m_batchLines) SortOutRepeats(points);
     if (m_pixelRuns) {
         DrawPixelRuns(points, colour);
         return;
@@ -316,13 +317,19 @@ void QtDeviceContext::DrawPixels(const QPolygon& points, const QColor& colour) {
     m_painter.setPen(pen);
 }
 
-// The squares Qt draws for points on a vector device, one device unit wide
-// and centred on the point, merged along rows into strokes of a pen one unit
-// wide: the same area in one path.
-void QtDeviceContext::DrawPixelRuns(QPolygon points, const QColor& colour) {
+// A file keeps every point it is given: a coastline at full resolution
+// sets the same pixels again and again, which in one colour look the same
+// drawn once.
+void QtDeviceContext::SortOutRepeats(QPolygon& points) {
     std::sort(points.begin(), points.end(),
               [](QPoint a, QPoint b) { return a.y() != b.y() ? a.y() < b.y() : a.x() < b.x(); });
     points.erase(std::unique(points.begin(), points.end()), points.end());
+}
+
+// The squares Qt draws for points on a vector device, one device unit wide
+// and centred on the point, merged along rows into strokes of a pen one unit
+// wide: the same area in one path. The points come sorted by row.
+void QtDeviceContext::DrawPixelRuns(const QPolygon& points, const QColor& colour) {
     QPainterPath runs;
     for (qsizetype first = 0; first < points.size();) {
         qsizetype end = first + 1;

@@ -58,8 +58,9 @@ private:
     void EndPolyline();
     void DrawLineBatch();
     void DrawPolyline();
-    void DrawPixels(const QPolygon& points, const QColor& colour);
-    void DrawPixelRuns(QPolygon points, const QColor& colour);
+    void DrawPixels(QPolygon points, const QColor& colour);
+    static void SortOutRepeats(QPolygon& points);
+    void DrawPixelRuns(const QPolygon& points, const QColor& colour);
     void DrawClippedLine(QPointF from, QPointF to);
     template <typename DrawOneLine>
     void Trace(DrawOneLine draw);

@@ -93,8 +93,7 @@ private:
     void Work(CVectorReader& reader);
     Chunk* TakeChunk();
     void ProduceChunk(CVectorReader& reader, Chunk& chunk);
-    bool Emit(Chunk& chunk, Filling& filling, Item item, double longitude = 0,
-              double latitude = 0);
+    bool Emit(Chunk& chunk, Filling& filling, Item item, double longitude = 0, double latitude = 0);
     bool Publish(Chunk& chunk, Filling& filling);
     void SkipRecord(CVectorReader& reader, std::int32_t count);
     std::unique_ptr<Block> TakeFreeBlock();

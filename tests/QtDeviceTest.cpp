@@ -7,6 +7,7 @@
 #include <QPdfWriter>
 #include <QSvgGenerator>
 #include <QSvgRenderer>
+#include <cstdlib>
 #include <vector>
 
 #include "QtImages.h"
@@ -245,6 +246,38 @@ TEST(QtDeviceContext, SvgBatchesOverflowIntoFurtherPathsAndLookTheSame) {
     EXPECT_LE(batched.count("<path"), 8);
     EXPECT_EQ(batched.count("<polyline"), 1);  // the zigzag
     EXPECT_EQ(Rasterised(batched), Rasterised(oneByOne));
+}
+
+// A PDF of `draw`.
+template <typename Draw>
+QByteArray PdfOf(Draw draw) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter pdf(&buffer);
+        pdf.setPdfVersion(QPagedPaintDevice::PdfVersion_1_4);
+        QPainter painter(&pdf);
+        QtDeviceContext dc(painter, QtDeviceContext::Facts());
+        draw(dc);
+    }
+    return buffer.data();
+}
+
+// A coastline at full resolution comes back to the same pixels again and
+// again; a PDF drew every visit, 16 MB of drawing for the high-resolution
+// map, where a pixel drawn once in its colour looks the same.
+TEST(QtDeviceContext, PdfDrawsEachPixelOfABatchOnce) {
+    const auto visit = [](int times) {
+        return PdfOf([times](QtDeviceContext& dc) {
+            dc.SelectObject(dc.CreatePen(0, RGB(0, 0, 255)));
+            for (int round = 0; round < times; ++round)
+                for (int i = 0; i < 300; ++i) dc.SetPixel(i % 30 + 5, i / 30 + 5, RGB(0, 0, 255));
+        });
+    };
+    const QByteArray once = visit(1);
+    const QByteArray often = visit(40);
+    EXPECT_LT(std::abs(often.size() - once.size()), once.size() / 20)
+        << once.size() << " " << often.size();
 }
 
 TEST(QtDeviceContext, ObjectsInUseCannotBeDeleted) {
