@@ -1,10 +1,15 @@
-// GreatCircle and the great-circle transform for one point, over a spread
-// of points round the world.
+// GreatCircle and the great-circle transform for one point, and the batch
+// form for many, over a spread of points round the world.
 #include <benchmark/benchmark.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
 
 #include "geo/GreatCircle.h"
 #include "geo/GreatCircleShortcut.h"
 #include "geo/MapFrame.h"
+#include "render/PointMapper.h"
 #include "settings/MapRequestFromSettings.h"
 #include "settings/MapSettings.h"
 
@@ -62,5 +67,71 @@ void BM_ShortcutOrLongRoad(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_ShortcutOrLongRoad);
+
+// The walk's first points, laid out as the batch form takes them.
+struct WalkPoints {
+    static constexpr std::size_t kCount = 1 << 16;
+    std::vector<double> lats;
+    std::vector<double> lons;
+    WalkPoints() {
+        PointWalk point;
+        for (std::size_t i = 0; i < kCount; ++i) {
+            lats.push_back(point.lat);
+            lons.push_back(point.lon);
+            point.Next();
+        }
+    }
+};
+
+// As many points as a block of the reader thread holds.
+constexpr std::size_t kBatch = 1024;
+
+// The same points a batch at a time, as PointMapper::MapMany maps them: the
+// shortcut in the widest lanes, the long road where it declines.
+void BM_MapMany(benchmark::State& state) {
+    const PointMapper mapper(MapRequestFromSettings(MapSettings()), BenchFrame());
+    const WalkPoints points;
+    std::vector<int> xs(kBatch);
+    std::vector<int> ys(kBatch);
+    std::size_t start = 0;
+    for (auto _ : state) {
+        mapper.MapMany(&points.lons[start], &points.lats[start], kBatch, xs.data(), ys.data());
+        benchmark::DoNotOptimize(xs.data());
+        benchmark::DoNotOptimize(ys.data());
+        benchmark::ClobberMemory();
+        start = (start + kBatch) % WalkPoints::kCount;
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kBatch));
+}
+BENCHMARK(BM_MapMany);
+
+// The shortcut's batch form alone on each kind of lanes (the argument).
+void BM_ProjectMany(benchmark::State& state) {
+    const auto lanes = static_cast<ShortcutLanes>(state.range(0));
+    if (!GreatCircleShortcut::Runs(lanes)) {
+        state.SkipWithError("this processor lacks these lanes");
+        return;
+    }
+    const GreatCircleShortcut shortcut(BenchFrame());
+    const WalkPoints points;
+    std::vector<int> xs(kBatch);
+    std::vector<int> ys(kBatch);
+    bool answered[kBatch];
+    std::size_t start = 0;
+    for (auto _ : state) {
+        shortcut.ProjectMany(lanes, &points.lats[start], &points.lons[start], kBatch, xs.data(),
+                             ys.data(), answered);
+        benchmark::DoNotOptimize(xs.data());
+        benchmark::DoNotOptimize(answered);
+        benchmark::ClobberMemory();
+        start = (start + kBatch) % WalkPoints::kCount;
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kBatch));
+}
+BENCHMARK(BM_ProjectMany)
+    ->ArgName("lanes")
+    ->Arg(static_cast<int>(ShortcutLanes::Scalar))
+    ->Arg(static_cast<int>(ShortcutLanes::Avx2))
+    ->Arg(static_cast<int>(ShortcutLanes::Avx512));
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 
 #include "geo/GreatCircle.h"
@@ -30,20 +31,40 @@ public:
             m_frame.ProjectPlate(longitude, latitude, x, y);
             return;
         }
-        if (m_shortcut.Project(latitude, longitude, x, y)) return;
+        if (!m_shortcut.Project(latitude, longitude, x, y)) LongRoad(longitude, latitude, x, y);
+    }
+
+    // Map for `count` points, each to the very device point Map gives it:
+    // the shortcut takes the points in vector lanes, and the long road the
+    // few it declines.
+    void MapMany(const double* longitudes, const double* latitudes, std::size_t count, int* xs,
+                 int* ys) const {
+        if (m_plate) {
+            for (std::size_t i = 0; i < count; ++i)
+                m_frame.ProjectPlate(longitudes[i], latitudes[i], xs[i], ys[i]);
+            return;
+        }
+        // The shortcut's answers for a chunk at a time, on the stack.
+        constexpr std::size_t kChunk = 256;
+        bool answered[kChunk];
+        for (std::size_t start = 0; start < count; start += kChunk) {
+            const std::size_t n = std::min(kChunk, count - start);
+            m_shortcut.ProjectMany(latitudes + start, longitudes + start, n, xs + start, ys + start,
+                                   answered);
+            for (std::size_t i = start; i < start + n; ++i) {
+                if (!answered[i - start]) LongRoad(longitudes[i], latitudes[i], xs[i], ys[i]);
+            }
+        }
+    }
+
+private:
+    void LongRoad(double longitude, double latitude, int& x, int& y) const {
         double bearing;
         double miles;
         m_course.To(latitude, longitude, bearing, miles);
         m_frame.ProjectGreatCircle(bearing, miles, x, y);
     }
 
-    // Maps `count` points, each as Map does.
-    void MapMany(const double* longitudes, const double* latitudes, std::size_t count, int* xs,
-                 int* ys) const {
-        for (std::size_t i = 0; i < count; ++i) Map(longitudes[i], latitudes[i], xs[i], ys[i]);
-    }
-
-private:
     MapFrame m_frame;
     bool m_plate;
     CourseFromHome m_course;
