@@ -42,8 +42,8 @@ RecordStream::RecordStream(CVectorReader& reader, const MapRequest& request,
     std::vector<std::unique_ptr<Chunk>> chunks;
     for (std::int64_t begin = 0; begin == 0 || begin < size; begin += chunkBytes) {
         const bool last = begin + chunkBytes >= size || !m_haveSecondReader;
-        chunks.push_back(
-            std::make_unique<Chunk>(begin, last ? kNoLimit : begin + chunkBytes, begin != 0));
+        chunks.push_back(std::make_unique<Chunk>(begin, last ? kNoLimit : begin + chunkBytes,
+                                                 begin != 0, OpenRecord{}));
         if (last) break;
     }
     StartWorkers(std::move(chunks), m_haveSecondReader ? kWorkers : 1);
@@ -88,14 +88,6 @@ RecordStream::Chunk* RecordStream::TakeChunk() {
     return m_chunks[m_nextChunk++].get();
 }
 
-// A hidden record is skipped a block at a time, so that a stop is heeded.
-void RecordStream::SkipRecord(CVectorReader& reader, std::int32_t count) {
-    constexpr auto kStep = static_cast<std::int32_t>(kBlockItems);
-    for (std::int32_t left = count; left > 0 && !m_stopping; left -= kStep) {
-        reader.SkipPoints(left < kStep ? left : kStep);
-    }
-}
-
 std::unique_ptr<RecordStream::Block> RecordStream::TakeFreeBlock() {
     std::lock_guard lock(m_mutex);
     std::unique_ptr<Block> block;
@@ -111,8 +103,9 @@ std::unique_ptr<RecordStream::Block> RecordStream::TakeFreeBlock() {
 }
 
 // Maps the block's points and hands it to the drawing thread, waiting while
-// the chunk has enough blocks waiting. False when the stream stops.
-bool RecordStream::Publish(Chunk& chunk, Filling& filling) {
+// the chunk has enough blocks waiting, unless told not to. False when the
+// stream stops.
+bool RecordStream::Publish(Chunk& chunk, Filling& filling, bool wait) {
     const std::size_t points = filling.longitudes.size();
     filling.xs.resize(points);
     filling.ys.resize(points);
@@ -128,7 +121,7 @@ bool RecordStream::Publish(Chunk& chunk, Filling& filling) {
     filling.latitudes.clear();
     {
         std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [&] { return m_stop || chunk.ready.size() < kBlocksAhead; });
+        m_changed.wait(lock, [&] { return m_stop || !wait || chunk.ready.size() < kBlocksAhead; });
         if (m_stop) return false;
         chunk.ready.push_back(std::move(filling.block));
     }
@@ -145,78 +138,127 @@ bool RecordStream::Emit(Chunk& chunk, Filling& filling, Item item, double longit
         filling.longitudes.push_back(longitude);
         filling.latitudes.push_back(latitude);
     }
-    return filling.block->size() < kBlockItems || Publish(chunk, filling);
+    return filling.block->size() < kBlockItems || Publish(chunk, filling, !filling.inLead);
 }
 
 void RecordStream::ProduceChunk(CVectorReader& reader, Chunk& chunk) {
-    std::int64_t start = chunk.begin;
-    if (!chunk.searched) {
-        reader.Seek(chunk.begin);
+    std::int64_t handOverAt = kNoLimit;
+    if (chunk.end != kNoLimit && reader.SeekLineStart(chunk.end))
+        handOverAt = reader.NextTokenOffset();
+    Filling filling;
+    if (chunk.searched) {
+        if (!ReadLeadPoints(reader, chunk, filling, handOverAt)) return;
     } else {
-        start =
-            reader.SeekRecordStart(chunk.begin, chunk.limit) ? reader.NextTokenOffset() : kNoOffset;
-    }
-    {
-        // An empty chunk is finished at once: the drawing thread may drop
-        // it as soon as it sees it.
+        reader.Seek(chunk.begin);
         std::lock_guard lock(m_mutex);
-        chunk.started = true;
-        chunk.start = start;
-        chunk.finished = start == kNoOffset;
+        chunk.start = chunk.begin;
+        chunk.leadKnown = true;
     }
     m_changed.notify_all();
-    if (start == kNoOffset) return;
+    ReadRecords(reader, chunk, filling, handOverAt);
+}
 
-    Filling filling;
-    std::int64_t stoppedAt = kNoOffset;
-    bool going = true;
-    while (going) {
-        const std::int64_t offset = reader.NextTokenOffset();
-        if (offset >= chunk.limit) {
-            stoppedAt = offset;
+// Reads the points before the chunk's first header-like line, which the
+// drawing thread may take as the rest of a record begun earlier. Their
+// blocks never wait for the drawing thread, which looks at them only once
+// it knows how they end. True when a header-like line follows them.
+bool RecordStream::ReadLeadPoints(CVectorReader& reader, Chunk& chunk, Filling& filling,
+                                  std::int64_t handOverAt) {
+    using LeadEnd = Chunk::LeadEnd;
+    const std::int64_t start =
+        reader.SeekLineStart(chunk.begin) ? reader.NextTokenOffset() : kNoOffset;
+    std::int32_t leadPoints = 0;
+    LeadEnd end = LeadEnd::Other;
+    filling.inLead = true;
+    for (std::int64_t offset = start; offset != kNoOffset && offset <= handOverAt;
+         offset = reader.NextTokenOffset()) {
+        if (offset == handOverAt) {
+            end = LeadEnd::HandOver;
             break;
+        }
+        if (reader.AtHeaderLine()) {
+            end = LeadEnd::Header;
+            break;
+        }
+        double longitude;
+        double latitude;
+        if (leadPoints == kMaxPoints || !reader.ReadPoint(longitude, latitude)) break;
+        if (!Emit(chunk, filling, Item{Kind::Point, 0, 0, {}}, longitude, latitude)) return false;
+        ++leadPoints;
+    }
+    filling.inLead = false;
+    {
+        std::lock_guard lock(m_mutex);
+        chunk.start = start;
+        chunk.leadPoints = leadPoints;
+        chunk.leadEnd = end;
+        chunk.leadKnown = true;
+    }
+    if (end == LeadEnd::Header) return true;
+    FinishChunk(chunk, filling, end == LeadEnd::HandOver, handOverAt, OpenRecord{});
+    return false;
+}
+
+// Reads records from the reader's place, in the record the chunk opens in,
+// to the end of the data or the place where the next chunk starts. A place
+// passed inside a point (a point split across lines) cannot be handed over:
+// the chunk then reads on to the end.
+void RecordStream::ReadRecords(CVectorReader& reader, Chunk& chunk, Filling& filling,
+                               std::int64_t handOverAt) {
+    OpenRecord open = chunk.opening;
+    for (std::uint32_t read = 1;; ++read) {
+        if (read % kBlockItems == 0 && m_stopping) return;
+        const std::int64_t offset = reader.NextTokenOffset();
+        if (offset == handOverAt) return FinishChunk(chunk, filling, true, offset, open);
+        if (offset > handOverAt) handOverAt = kNoLimit;
+        if (open.pointsLeft > 0) {
+            double longitude;
+            double latitude;
+            if (!reader.ReadPoint(longitude, latitude)) {
+                // The reader fails from here on: a hidden record ends the
+                // data as the next header would.
+                Emit(chunk, filling, Item{open.shown ? Kind::Failure : Kind::End, 0, 0, {}});
+                break;
+            }
+            --open.pointsLeft;
+            if (open.shown &&
+                !Emit(chunk, filling, Item{Kind::Point, 0, 0, {}}, longitude, latitude)) {
+                return;
+            }
+            continue;
         }
         std::int32_t recordNumber;
         char codeLetter;
         std::int32_t count;
         if (!reader.ReadHeader(recordNumber, codeLetter, count)) {
-            going = Emit(chunk, filling, Item{Kind::End, 0, 0, {}});
+            Emit(chunk, filling, Item{Kind::End, 0, 0, {}});
             break;
         }
-        if (!IsVisible(m_request, codeLetter)) {
-            SkipRecord(reader, count);
-            continue;
-        }
-        going = Emit(chunk, filling, Item{Kind::Header, codeLetter, count, {}});
-        for (std::int32_t i = 0; going && i < count; ++i) {
-            double longitude;
-            double latitude;
-            if (!reader.ReadPoint(longitude, latitude)) {
-                Emit(chunk, filling, Item{Kind::Failure, 0, 0, {}});
-                going = false;
-                break;
-            }
-            going = Emit(chunk, filling, Item{Kind::Point, 0, 0, {}}, longitude, latitude);
-        }
-        going = going && !m_stopping;
+        open = OpenRecord{std::max(count, 0), IsVisible(m_request, codeLetter)};
+        if (open.shown && !Emit(chunk, filling, Item{Kind::Header, codeLetter, count, {}})) return;
     }
-    if (filling.block && !filling.block->empty() && !Publish(chunk, filling)) return;
+    FinishChunk(chunk, filling, false, kNoOffset, OpenRecord{});
+}
+
+void RecordStream::FinishChunk(Chunk& chunk, Filling& filling, bool handedOver,
+                               std::int64_t handOverAt, OpenRecord open) {
+    if (filling.block && !filling.block->empty() && !Publish(chunk, filling, !filling.inLead))
+        return;
     {
         std::lock_guard lock(m_mutex);
         chunk.finished = true;
-        chunk.stoppedAt = stoppedAt;
+        chunk.handedOver = handedOver;
+        chunk.handOverAt = handOverAt;
+        chunk.handedRecord = open;
     }
     m_changed.notify_all();
 }
 
-// Waits until the drawing thread's chunk has a block or is finished, asking
-// now and then whether to stop. False when it should.
-bool RecordStream::WaitForDrawingChunk(std::unique_lock<std::mutex>& lock) {
-    const auto hasNews = [this] {
-        const Chunk& chunk = *m_chunks[m_drawingChunk];
-        return !chunk.ready.empty() || chunk.finished;
-    };
-    while (!m_changed.wait_for(lock, kStopPoll, hasNews)) {
+// Waits until `condition` holds, asking now and then whether to stop. False
+// when the drawing thread should stop.
+template <typename Condition>
+bool RecordStream::WaitOrStop(std::unique_lock<std::mutex>& lock, Condition condition) {
+    while (!m_changed.wait_for(lock, kStopPoll, condition)) {
         lock.unlock();
         const bool stop = m_shouldStop();
         lock.lock();
@@ -225,56 +267,89 @@ bool RecordStream::WaitForDrawingChunk(std::unique_lock<std::mutex>& lock) {
     return true;
 }
 
-// Leaves a finished chunk for the one that starts where it stopped: the
-// next that found a header there, past any that found none before it. Where
-// they disagree, one worker reads on from where the finished chunk stopped.
-// False when the drawing thread should stop.
-bool RecordStream::MoveToNextChunk(std::unique_lock<std::mutex>& lock) {
-    const std::int64_t stoppedAt = m_chunks[m_drawingChunk]->stoppedAt;
-    if (stoppedAt == kNoOffset) return false;  // its worker was stopped
-    for (;;) {
-        m_chunks[m_drawingChunk].reset();
-        ++m_drawingChunk;
-        m_changed.notify_all();
-        if (m_drawingChunk == m_chunks.size()) break;
-        const auto started = [this] { return m_chunks[m_drawingChunk]->started; };
-        while (!m_changed.wait_for(lock, kStopPoll, started)) {
-            lock.unlock();
-            const bool stop = m_shouldStop();
-            lock.lock();
-            if (stop) return false;
-        }
+// Waits until the drawing thread's chunk has a block or is finished.
+bool RecordStream::WaitForDrawingChunk(std::unique_lock<std::mutex>& lock) {
+    const auto hasNews = [this] {
         const Chunk& chunk = *m_chunks[m_drawingChunk];
-        if (chunk.start == stoppedAt) return true;
-        if (chunk.start != kNoOffset || stoppedAt < chunk.limit) break;
+        return !chunk.ready.empty() || chunk.finished;
+    };
+    return WaitOrStop(lock, hasNews);
+}
+
+// Whether a chunk's lead points are the rest of the record open where it
+// starts: all of them up to its first header, or as many as it holds.
+bool RecordStream::LeadFits(const Chunk& chunk, OpenRecord open) {
+    switch (chunk.leadEnd) {
+        case Chunk::LeadEnd::Header:
+            return chunk.leadPoints == open.pointsLeft;
+        case Chunk::LeadEnd::HandOver:
+            return chunk.leadPoints <= open.pointsLeft;
+        case Chunk::LeadEnd::Other:
+            break;
+    }
+    return false;
+}
+
+// Leaves a finished chunk for the next, which starts where it handed over.
+// Where the next chunk's lead points do not fit the record open there, one
+// worker reads on from that place, in that record. False when the drawing
+// thread should stop.
+bool RecordStream::MoveToNextChunk(std::unique_lock<std::mutex>& lock) {
+    const Chunk& done = *m_chunks[m_drawingChunk];
+    if (!done.handedOver) return false;  // its worker was stopped
+    const std::int64_t handOverAt = done.handOverAt;
+    const bool endedInLead = done.searched && done.leadEnd == Chunk::LeadEnd::HandOver;
+    const OpenRecord open = endedInLead
+                                ? OpenRecord{m_open.pointsLeft - done.leadPoints, m_open.shown}
+                                : done.handedRecord;
+    m_chunks[m_drawingChunk].reset();
+    ++m_drawingChunk;
+    m_changed.notify_all();
+    if (m_drawingChunk < m_chunks.size()) {
+        if (!WaitOrStop(lock, [this] { return m_chunks[m_drawingChunk]->leadKnown; })) return false;
+        const Chunk& next = *m_chunks[m_drawingChunk];
+        if (next.start == handOverAt && LeadFits(next, open)) {
+            m_open = open;
+            m_pointsToDrop = open.shown ? 0 : next.leadPoints;
+            return true;
+        }
     }
     lock.unlock();
     StopWorkers();
     std::vector<std::unique_ptr<Chunk>> rest;
-    rest.push_back(std::make_unique<Chunk>(stoppedAt, kNoLimit, false));
+    rest.push_back(std::make_unique<Chunk>(handOverAt, kNoLimit, false, open));
     lock.lock();
     StartWorkers(std::move(rest), 1);
+    m_open = open;
+    m_pointsToDrop = 0;
     return true;
 }
 
 const RecordStream::Item& RecordStream::Next() {
-    if (m_finished) return m_last;
-    while (!m_current || m_next == m_current->size()) {
-        std::unique_lock lock(m_mutex);
-        if (m_current) m_free.push_back(std::move(m_current));
-        if (!WaitForDrawingChunk(lock)) return Finish();
-        Chunk& chunk = *m_chunks[m_drawingChunk];
-        if (chunk.ready.empty()) {
-            if (!MoveToNextChunk(lock)) return Finish();
+    while (!m_finished) {
+        while (!m_current || m_next == m_current->size()) {
+            std::unique_lock lock(m_mutex);
+            if (m_current) m_free.push_back(std::move(m_current));
+            if (!WaitForDrawingChunk(lock)) return Finish();
+            Chunk& chunk = *m_chunks[m_drawingChunk];
+            if (chunk.ready.empty()) {
+                if (!MoveToNextChunk(lock)) return Finish();
+                continue;
+            }
+            m_current = std::move(chunk.ready.front());
+            chunk.ready.pop_front();
+            m_next = 0;
+            m_changed.notify_all();
+        }
+        const Item& item = (*m_current)[m_next++];
+        if (m_pointsToDrop > 0 && item.kind == Kind::Point) {
+            --m_pointsToDrop;
             continue;
         }
-        m_current = std::move(chunk.ready.front());
-        chunk.ready.pop_front();
-        m_next = 0;
-        m_changed.notify_all();
+        m_last = item;
+        m_finished = m_last.kind == Kind::End || m_last.kind == Kind::Failure;
+        return m_last;
     }
-    m_last = (*m_current)[m_next++];
-    m_finished = m_last.kind == Kind::End || m_last.kind == Kind::Failure;
     return m_last;
 }
 

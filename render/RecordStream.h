@@ -18,19 +18,24 @@
 // the records the request shows, with their points as device points, and
 // the end or the read failure exactly where a single reader meets it.
 //
-// The file is cut into chunks of `chunkBytes`. A worker parses a chunk from
-// the first line in it that looks like a record header, up to the first
-// header at or past the chunk's end, and maps its points; the two workers
-// take the chunks in turn, so both cores parse and map while the drawing
-// thread draws. A chunk is used only where the chunk before it stopped
-// exactly at its first header; anywhere else (a file written in an unusual
-// layout) the rest of the file is read by one worker from where the chunk
-// before stopped. The items are therefore those of one reader reading the
+// The file is cut into chunks of `chunkBytes`, and the two workers take the
+// chunks in turn, so both cores parse and map while the drawing thread
+// draws. A chunk is read from the first token of a line at or after its
+// first byte to the same place in the next chunk, where the reader of the
+// chunk before hands over: between records, or inside one with so many of
+// its points to come. Its worker, not knowing that, reads the lines before
+// the first one that looks like a record header as points of a record
+// begun earlier. The drawing thread takes those points where the record
+// handed over to it had exactly so many to come and shows them if that
+// record is shown; anywhere else (a file laid out in an unusual way) one
+// worker reads the rest of the file from the place of hand-over, in the
+// record it was in. The items are therefore those of one reader reading the
 // file from the front.
 //
-// Memory stays within a few blocks per chunk and a few chunks, whatever the
-// size of the file or of a record, and a pass told to stop ends promptly
-// even while a worker skips a record of billions of points.
+// Memory stays within a few blocks per chunk and a few chunks (a chunk's
+// points before its first header are at most what its bytes hold),
+// whatever the size of the file or of a record, and a pass told to stop
+// ends promptly even while a worker skips a record of billions of points.
 class RecordStream {
 public:
     enum class Kind : std::uint8_t { Header, Point, Failure, End };
@@ -64,19 +69,34 @@ private:
     using Block = std::vector<Item>;
     static constexpr std::int64_t kNoOffset = -1;
     static constexpr std::int64_t kNoLimit = std::numeric_limits<std::int64_t>::max();
+    static constexpr std::int32_t kMaxPoints = std::numeric_limits<std::int32_t>::max();
 
+    // The record a reader is inside at a place in the file: so many points
+    // still to come, shown or not.
+    struct OpenRecord {
+        std::int32_t pointsLeft = 0;
+        bool shown = true;
+    };
     // A stretch of the file and what its worker made of it. The worker
-    // writes the fields below `searched` under the stream's lock.
+    // writes the fields below `opening` under the stream's lock.
     struct Chunk {
-        Chunk(std::int64_t beginAt, std::int64_t limitAt, bool searchedFrom)
-            : begin(beginAt), limit(limitAt), searched(searchedFrom) {}
+        Chunk(std::int64_t beginAt, std::int64_t endAt, bool fromLineStart, OpenRecord open)
+            : begin(beginAt), end(endAt), searched(fromLineStart), opening(open) {}
         std::int64_t begin;
-        std::int64_t limit;  // a header at or past this byte belongs to the next chunk
-        bool searched;       // starts at the first header-like line, else at `begin`
-        bool started = false;
-        std::int64_t start = kNoOffset;  // its first header, once started; none: empty
+        std::int64_t end;    // the next chunk's first byte; kNoLimit for the last
+        bool searched;       // read from the first line start at or after `begin`
+        OpenRecord opening;  // the record a chunk read from `begin` itself starts in
+        // The leading points, read before the first header-like line, not
+        // knowing their record; they are all the chunk holds when it ends in
+        // them.
+        bool leadKnown = false;
+        std::int64_t start = kNoOffset;
+        std::int32_t leadPoints = 0;
+        enum class LeadEnd : std::uint8_t { Header, HandOver, Other } leadEnd = LeadEnd::Header;
         bool finished = false;
-        std::int64_t stoppedAt = kNoOffset;  // the header it left to the next chunk
+        bool handedOver = false;  // it ended where the next chunk starts
+        std::int64_t handOverAt = kNoOffset;
+        OpenRecord handedRecord;
         std::deque<std::unique_ptr<Block>> ready;
     };
     // A worker's block being filled, with the points still to be mapped.
@@ -86,6 +106,7 @@ private:
         std::vector<double> latitudes;
         std::vector<int> xs;
         std::vector<int> ys;
+        bool inLead = false;  // its blocks do not wait for room
     };
 
     void StartWorkers(std::vector<std::unique_ptr<Chunk>> chunks, int workerCount);
@@ -93,11 +114,19 @@ private:
     void Work(CVectorReader& reader);
     Chunk* TakeChunk();
     void ProduceChunk(CVectorReader& reader, Chunk& chunk);
+    bool ReadLeadPoints(CVectorReader& reader, Chunk& chunk, Filling& filling,
+                        std::int64_t handOverAt);
+    void ReadRecords(CVectorReader& reader, Chunk& chunk, Filling& filling,
+                     std::int64_t handOverAt);
+    void FinishChunk(Chunk& chunk, Filling& filling, bool handedOver, std::int64_t handOverAt,
+                     OpenRecord open);
     bool Emit(Chunk& chunk, Filling& filling, Item item, double longitude = 0, double latitude = 0);
-    bool Publish(Chunk& chunk, Filling& filling);
-    void SkipRecord(CVectorReader& reader, std::int32_t count);
+    bool Publish(Chunk& chunk, Filling& filling, bool wait);
     std::unique_ptr<Block> TakeFreeBlock();
     bool MoveToNextChunk(std::unique_lock<std::mutex>& lock);
+    static bool LeadFits(const Chunk& chunk, OpenRecord open);
+    template <typename Condition>
+    bool WaitOrStop(std::unique_lock<std::mutex>& lock, Condition condition);
     bool WaitForDrawingChunk(std::unique_lock<std::mutex>& lock);
     const Item& Finish();
 
@@ -114,12 +143,14 @@ private:
     std::vector<std::unique_ptr<Chunk>> m_chunks;
     std::size_t m_nextChunk = 0;     // the next chunk a worker takes
     std::size_t m_drawingChunk = 0;  // the chunk the drawing thread reads
+    OpenRecord m_open;               // the record open where it begins
     std::vector<std::unique_ptr<Block>> m_free;
     bool m_stop = false;
     std::vector<std::thread> m_workers;
 
     std::unique_ptr<Block> m_current;  // drawing thread's block
     std::size_t m_next = 0;
+    std::int32_t m_pointsToDrop = 0;  // lead points of a record not shown
     Item m_last{Kind::End, 0, 0, {}};
     bool m_finished = false;  // End or Failure was handed out
 };

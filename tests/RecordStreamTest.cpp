@@ -144,12 +144,20 @@ INSTANTIATE_TEST_SUITE_P(
                            text += c == '\n' ? "\r\n  " : std::string(1, c);
                        return text;
                    }()},
-        StreamCase{"HeaderEndingTheData", Records(60, 6) + "70 C 3"}),
+        StreamCase{"HeaderEndingTheData", Records(60, 6) + "70 C 3"},
+        StreamCase{"LongRecordsAcrossChunks", Records(12, 400)},
+        StreamCase{"PointsSplitAcrossLines",
+                   Records(20, 6) + "70 C 4\n1\n2\n3\n4\n5\n6\n7\n8\n" + Records(20, 6)},
+        StreamCase{"CountPastTheNextHeader",
+                   Records(20, 6) + "70 C 5\n1 2\n3 4\n80 C 1\n5 6\n" + Records(20, 6)},
+        StreamCase{"CountShortOfThePoints",
+                   Records(20, 6) + "70 C 1\n1 2\n3 4\n80 C 1\n5 6\n" + Records(20, 6)},
+        StreamCase{"HiddenRecordFailing", Records(20, 6) + "70 B 5\n1 2\nx\n" + Records(20, 6)}),
     [](const testing::TestParamInfo<StreamCase>& row) { return row.param.name; });
 
 // The same through a file, whose reader reads in blocks of its own.
 TEST(RecordStreamFile, GivesWhatOneReaderGives) {
-    const std::string text = Records(4000, 60);
+    const std::string text = Records(4000, 60) + Records(40, 5000);
     const auto path = std::filesystem::temp_directory_path() /
                       ("kartola-stream-" + std::to_string(::getpid()) + ".vec");
     std::ofstream(path, std::ios::binary) << text;

@@ -262,52 +262,53 @@ TEST(VectorReader, DecimalsMatchFromCharsBitForBit) {
     }
 }
 
-struct RecordStartCase {
+struct LineStartCase {
     const char* name;
     const char* text;
     std::int64_t from;
-    std::int64_t before;
-    std::int64_t expected;  // the header's offset, -1 for none
+    std::int64_t expected;  // the token's offset, -1 for none
+    bool headerLine;
 };
 
-class VectorRecordStart : public testing::TestWithParam<RecordStartCase> {};
+class VectorLineStart : public testing::TestWithParam<LineStartCase> {};
 
-// A reader that finds a record start reads from there what a reader from
+// A reader that moves to a line start reads from there what a reader from
 // the front reads from the same offset.
-TEST_P(VectorRecordStart, FindsTheFirstHeaderLikeLineInRange) {
-    const RecordStartCase& c = GetParam();
+TEST_P(VectorLineStart, FindsTheFirstTokenOfALine) {
+    const LineStartCase& c = GetParam();
     const std::string_view text = c.text;
     CVectorReader reader;
     reader.OpenMemory(text.data(), text.size());
-    const bool found = reader.SeekRecordStart(c.from, c.before);
+    const bool found = reader.SeekLineStart(c.from);
     ASSERT_EQ(found, c.expected >= 0);
     if (!found) return;
     EXPECT_EQ(reader.NextTokenOffset(), c.expected);
+    EXPECT_EQ(reader.AtHeaderLine(), c.headerLine);
+    if (!c.headerLine) return;
     Header h{};
     ASSERT_TRUE(reader.ReadHeader(h.number, h.letter, h.count));
     EXPECT_EQ(ReadAll(text.substr(static_cast<std::size_t>(c.expected))).headers.front(), h);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Lines, VectorRecordStart,
+    Lines, VectorLineStart,
     testing::Values(
-        RecordStartCase{"AtTheStart", "1 C 1\n5 6\n", 0, 100, 0},
-        RecordStartCase{"NextLineAfterFrom", "1 C 1\n5 6\n2 L 1\n7 8\n", 1, 100, 10},
-        RecordStartCase{"LineStartingAtFrom", "1 C 1\n5 6\n2 L 1\n7 8\n", 10, 100, 10},
-        RecordStartCase{"LeadingBlanksAndCrLf", "1 C 1\r\n5 6\r\n  \t2 L 1\r\n7 8\r\n", 3, 100, 15},
-        RecordStartCase{"BlankLinesSkipped", "1 C 1\n5 6\n\n\n2 L 1\n7 8\n", 3, 100, 12},
-        RecordStartCase{"SignedNumbers", "x\n-1 Q +3\n", 1, 100, 2},
-        RecordStartCase{"HeaderPastBefore", "1 C 1\n5 6\n2 L 1\n7 8\n", 1, 10, -1},
-        RecordStartCase{"PointLinesOnly", "1 C 3\n5 6\n7 8\n9 1\n", 1, 100, -1},
-        RecordStartCase{"HeaderWithPointsOnItsLine", "x\n1 C 1 5 6\n", 1, 100, -1},
-        RecordStartCase{"DigitAsCodeLetter", "x\n1 5 1\n", 1, 100, -1},
-        RecordStartCase{"NumberAsCodeLetter", "x\n1 .5 1\n", 1, 100, -1},
-        RecordStartCase{"HexadecimalCount", "x\n1 C 0x10\n", 1, 100, -1},
-        RecordStartCase{"NoNewlineAtTheEnd", "x\n1 C 1", 1, 100, -1},
-        RecordStartCase{"RecordNumberTooLong", "x\n1234567890123456 C 1\n", 1, 100, -1},
-        RecordStartCase{"BeyondTheData", "1 C 1\n5 6\n", 50, 100, -1},
-        RecordStartCase{"EndOfDataByteFirst", "x\n\x1a\n2 L 1\n", 1, 100, -1}),
-    [](const testing::TestParamInfo<RecordStartCase>& row) { return row.param.name; });
+        LineStartCase{"AtTheStart", "1 C 1\n5 6\n", 0, 0, true},
+        LineStartCase{"NextLineAfterFrom", "1 C 1\n5 6\n2 L 1\n7 8\n", 1, 6, false},
+        LineStartCase{"LineStartingAtFrom", "1 C 1\n5 6\n2 L 1\n7 8\n", 10, 10, true},
+        LineStartCase{"LeadingBlanksAndCrLf", "1 C 1\r\n5 6\r\n  \t2 L 1\r\n7 8\r\n", 8, 15, true},
+        LineStartCase{"BlankLinesSkipped", "1 C 1\n5 6\n\n\n2 L 1\n7 8\n", 10, 12, true},
+        LineStartCase{"SignedNumbers", "x\n-1 Q +3\n", 1, 2, true},
+        LineStartCase{"HeaderWithPointsOnItsLine", "x\n1 C 1 5 6\n", 1, 2, false},
+        LineStartCase{"DigitAsCodeLetter", "x\n1 5 1\n", 1, 2, false},
+        LineStartCase{"NumberAsCodeLetter", "x\n1 .5 1\n", 1, 2, false},
+        LineStartCase{"HexadecimalCount", "x\n1 C 0x10\n", 1, 2, false},
+        LineStartCase{"NoNewlineAtTheEnd", "x\n1 C 1", 1, 2, false},
+        LineStartCase{"RecordNumberTooLong", "x\n1234567890123456 C 1\n", 1, 2, false},
+        LineStartCase{"OnlyBlanksAfter", "1 C 1\n5 6\n   \n", 7, -1, false},
+        LineStartCase{"BeyondTheData", "1 C 1\n5 6\n", 50, -1, false},
+        LineStartCase{"EndOfDataByteFirst", "x\n\x1a\n2 L 1\n", 1, -1, false}),
+    [](const testing::TestParamInfo<LineStartCase>& row) { return row.param.name; });
 
 TEST(VectorReader, SeekReadsOnFromAnOffsetAfterAFailure) {
     const std::string_view text = "1 C 1\n5 6\n2 L 1\nbad\n";
@@ -375,12 +376,17 @@ TEST_F(VectorFile, ReadersOfOneFileSeekIndependently) {
     EXPECT_EQ(second.DataSize(), static_cast<std::int64_t>(text.size()));
     Header h{};
     ASSERT_TRUE(first.ReadHeader(h.number, h.letter, h.count));
-    for (const std::int64_t from : {std::int64_t{1}, std::int64_t{600000}, std::int64_t{1000003}}) {
-        ASSERT_TRUE(second.SeekRecordStart(from, second.DataSize()));
-        const auto next = std::lower_bound(headerOffsets.begin(), headerOffsets.end(), from);
-        EXPECT_EQ(second.NextTokenOffset(), *next);
+    for (const std::size_t k : {std::size_t{1}, std::size_t{10000}, std::size_t{29999}}) {
+        ASSERT_TRUE(second.SeekLineStart(headerOffsets[k]));
+        EXPECT_EQ(second.NextTokenOffset(), headerOffsets[k]);
+        ASSERT_TRUE(second.AtHeaderLine());
         ASSERT_TRUE(second.ReadHeader(h.number, h.letter, h.count));
-        EXPECT_EQ(h.number, next - headerOffsets.begin());
+        EXPECT_EQ(h.number, static_cast<std::int32_t>(k));
+        ASSERT_TRUE(second.SeekLineStart(headerOffsets[k] + 1));  // the point line after it
+        EXPECT_FALSE(second.AtHeaderLine());
+        double lon, lat;
+        ASSERT_TRUE(second.ReadPoint(lon, lat));
+        EXPECT_EQ(lat, -89.5);
     }
     double lon, lat;  // the first reads on where it was
     ASSERT_TRUE(first.ReadPoint(lon, lat));

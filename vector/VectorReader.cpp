@@ -193,22 +193,18 @@ bool CVectorReader::SkipPastNewline() {
     }
 }
 
-bool CVectorReader::SeekRecordStart(std::int64_t from, std::int64_t before) {
+bool CVectorReader::SeekLineStart(std::int64_t from) {
     // A line that starts at `from` follows a newline just before it.
     Seek(from - 1);
     if (from > 0 && !SkipPastNewline()) return false;
-    for (;;) {
-        while (m_end - m_pos < kHeaderLineBytes && Refill()) {
-        }
-        const char* token = m_pos;
-        while (token != m_end && IsBlank(*token)) ++token;
-        if (token == m_end || Offset() + (token - m_pos) >= before) return false;
-        if (LooksLikeHeaderLine(token, m_end)) {
-            m_pos = token;
-            return true;
-        }
-        if (!SkipPastNewline()) return false;
+    return SkipSpace();
+}
+
+bool CVectorReader::AtHeaderLine() {
+    if (!SkipSpace()) return false;
+    while (m_end - m_pos < kHeaderLineBytes && Refill()) {
     }
+    return LooksLikeHeaderLine(m_pos, m_end);
 }
 
 bool CVectorReader::AtEndOfData() {

@@ -26,8 +26,8 @@
 //
 // Several readers can share one source and read different stretches of it
 // at once (OpenSame and Seek): the drawing pass parses a file on both cores
-// that way, each reader from a record header it finds by the look of a line
-// (SeekRecordStart), and checks where they meet.
+// that way, each reader from the start of a line (SeekLineStart), and checks
+// where they meet.
 //
 // The reader sits on cache lines of its own: the drawing pass reads it on a
 // worker thread, which moves its position for every point, while the
@@ -58,12 +58,16 @@ public:
     // began there, with no failure behind it.
     void Seek(std::int64_t offset);
 
-    // Moves to the first line that starts at or after byte `from` and looks
-    // like a record header alone on its line ("12 C 345"), when that
-    // header's first character lies before byte `before`. False, with the
-    // position undefined, when there is none. A line that looks like one
-    // need not be one: the caller checks.
-    bool SeekRecordStart(std::int64_t from, std::int64_t before);
+    // Moves to the first token on a line that starts at or after byte
+    // `from` (blank lines are passed over), or to the first token of the data
+    // for 0. False, with the position undefined, when there is none.
+    bool SeekLineStart(std::int64_t from);
+
+    // Whether the next token begins a line's worth that looks like a record
+    // header alone on its line ("12 C 345"). No line of points looks like
+    // one; a header written another way ("12C3", a digit as its letter, a
+    // hexadecimal count, points on its line) is not recognised.
+    bool AtHeaderLine();
 
     // The offset of the next token after white space, -1 at the end of the
     // data. Two readers at the same token offset read the same from there on.
