@@ -13,11 +13,11 @@
 // transform, taking the shortcut to the same device point where it can.
 //
 // It sits on cache lines of its own, with its own copy of the frame: the
-// drawing thread reads it for every point while the worker writes the
-// reader's position for every point, and where the two shared a line of the
-// drawing thread's stack every mapped point waited for that line to come
-// back (a 1778 x 1778 pass of the high-resolution data took 236-244 ms
-// instead of 166 ms).
+// reading threads read it for every point while each writes its reader's
+// position for every point, and where a mapper shared a cache line with a
+// reader every mapped point waited for that line to come back (a
+// 1778 x 1778 pass of the high-resolution data took 236-244 ms instead of
+// 166 ms).
 class alignas(64) PointMapper {
 public:
     PointMapper(const MapRequest& request, const MapFrame& frame)
