@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
+#include <clocale>
 #include <cstdio>
 
 namespace {
@@ -25,3 +26,11 @@ bool HasDisplay() {
 void UseOffscreenPlatform() {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
 }
+
+void MakeHeadlessApplication(std::optional<QGuiApplication>& app, int& argc, char** argv) {
+    if (QCoreApplication::instance() != nullptr) return;
+    UseOffscreenPlatform();
+    app.emplace(argc, argv);
+}
+
+void UseEnvironmentLocale() { std::setlocale(LC_ALL, ""); }

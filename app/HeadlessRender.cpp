@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
@@ -17,6 +18,7 @@
 #include <optional>
 #include <ostream>
 
+#include "app/CommandLineSetup.h"
 #include "app/DataFiles.h"
 #include "app/OutputFileDevice.h"
 #include "app/PngWriter.h"
@@ -342,13 +344,15 @@ bool RunRender(const RenderRequest& request, QString& error) {
     }
 }
 
-int RenderMain(const std::vector<std::string>& arguments) {
+int RenderMain(const std::vector<std::string>& arguments, int& argc, char** argv) {
     RenderRequest request;
     QString error;
     if (!ParseRenderRequest(arguments, request, error)) {
         std::fprintf(stderr, "kartola: %s\n", qPrintable(error));
         return 2;
     }
+    std::optional<QGuiApplication> app;
+    MakeHeadlessApplication(app, argc, argv);
     if (!RunRender(request, error)) {
         std::fprintf(stderr, "kartola: %s\n", qPrintable(error));
         return 1;

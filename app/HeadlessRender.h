@@ -40,4 +40,6 @@ bool ParseRenderRequest(const std::vector<std::string>& arguments, RenderRequest
 bool RunRender(const RenderRequest& request, QString& error);
 
 // Runs the whole command: messages on stderr, the process exit status back.
-int RenderMain(const std::vector<std::string>& arguments);
+// Bad arguments are told before Qt's GUI application is made from the
+// process's `argc` and `argv`.
+int RenderMain(const std::vector<std::string>& arguments, int& argc, char** argv);
