@@ -5,6 +5,7 @@
 #include <QtGlobal>
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -31,6 +32,15 @@ void MakeHeadlessApplication(std::optional<QGuiApplication>& app, int& argc, cha
     if (QCoreApplication::instance() != nullptr) return;
     UseOffscreenPlatform();
     app.emplace(argc, argv);
+}
+
+int EndWithoutTeardown(int status) {
+    std::fflush(nullptr);
+#ifdef KARTOLA_SANITIZE
+    return status;
+#else
+    std::_Exit(status);
+#endif
 }
 
 void UseEnvironmentLocale() { std::setlocale(LC_ALL, ""); }

@@ -21,6 +21,12 @@ void UseOffscreenPlatform();
 // application object is there already.
 void MakeHeadlessApplication(std::optional<QGuiApplication>& app, int& argc, char** argv);
 
+// Ends the process with `status` once stdout and stderr are out, without
+// tearing down Qt and the libraries (fonts, plugins, caches), which the
+// system frees anyway: for a command whose files are all settled. A
+// sanitizer build returns `status` instead, for the leak check at exit.
+int EndWithoutTeardown(int status);
+
 // The locale of the environment, as Qt's application object takes it, for
 // the commands that need no application object: their numbers and the
 // system's messages read as they would with one.

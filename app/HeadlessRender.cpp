@@ -353,9 +353,8 @@ int RenderMain(const std::vector<std::string>& arguments, int& argc, char** argv
     }
     std::optional<QGuiApplication> app;
     MakeHeadlessApplication(app, argc, argv);
-    if (!RunRender(request, error)) {
-        std::fprintf(stderr, "kartola: %s\n", qPrintable(error));
-        return 1;
-    }
-    return 0;
+    const bool rendered = RunRender(request, error);
+    if (!rendered) std::fprintf(stderr, "kartola: %s\n", qPrintable(error));
+    // Every file is settled now, committed or its temporary gone.
+    return EndWithoutTeardown(rendered ? 0 : 1);
 }
