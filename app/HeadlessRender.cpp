@@ -1,5 +1,6 @@
 #include "app/HeadlessRender.h"
 
+#include <fontconfig/fontconfig.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include <new>
 #include <optional>
 #include <ostream>
+#include <thread>
 
 #include "app/CommandLineSetup.h"
 #include "app/DataFiles.h"
@@ -351,8 +353,15 @@ int RenderMain(const std::vector<std::string>& arguments, int& argc, char** argv
         std::fprintf(stderr, "kartola: %s\n", qPrintable(error));
         return 2;
     }
+    // Fontconfig reads its setup (some sixty rule files, the font caches)
+    // on the other core while Qt starts, and Qt's font database finds it
+    // read. The environment is settled first: nothing changes it under the
+    // reading.
+    UseOffscreenPlatform();
+    std::jthread fontconfig([] { FcInit(); });
     std::optional<QGuiApplication> app;
     MakeHeadlessApplication(app, argc, argv);
+    fontconfig.join();
     const bool rendered = RunRender(request, error);
     if (!rendered) std::fprintf(stderr, "kartola: %s\n", qPrintable(error));
     // Every file is settled now, committed or its temporary gone.
