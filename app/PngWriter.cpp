@@ -4,8 +4,10 @@
 
 #include <QIODevice>
 #include <QImage>
+#include <QtEndian>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -108,10 +110,34 @@ bool FindPalette(const QImage& image, std::unordered_map<QRgb, std::uint8_t>& in
     return true;
 }
 
+// Red, green and blue of four pixels: twelve bytes, in three words.
+void PackFourRgb(const QRgb* pixels, std::uint8_t* bytes) {
+    std::array<std::uint32_t, 4> rgb{};  // red, green, blue from the low byte up
+    for (std::size_t i = 0; i < rgb.size(); ++i) rgb[i] = qbswap(pixels[i]) >> 8;
+    const std::array<std::uint32_t, 3> words = {qToLittleEndian(rgb[0] | rgb[1] << 24),
+                                                qToLittleEndian(rgb[1] >> 8 | rgb[2] << 16),
+                                                qToLittleEndian(rgb[2] >> 16 | rgb[3] << 8)};
+    std::memcpy(bytes, words.data(), sizeof words);
+}
+
 // One row as PNG stores it: filter byte 0 (none), then palette indices
 // (one bit each for two colours, else a byte) or red, green and blue.
 void EncodeRow(const QRgb* line, int width, const std::unordered_map<QRgb, std::uint8_t>* indexOf,
                bool oneBit, std::vector<std::uint8_t>& row) {
+    if (indexOf == nullptr) {
+        // Written over in place: the row keeps its size from one to the next.
+        row.resize(1 + 3 * static_cast<std::size_t>(width));
+        row[0] = 0;
+        std::uint8_t* rgb = row.data() + 1;
+        int x = 0;
+        for (; x + 4 <= width; x += 4, rgb += 12) PackFourRgb(line + x, rgb);
+        for (; x < width; ++x, rgb += 3) {
+            rgb[0] = static_cast<std::uint8_t>(qRed(line[x]));
+            rgb[1] = static_cast<std::uint8_t>(qGreen(line[x]));
+            rgb[2] = static_cast<std::uint8_t>(qBlue(line[x]));
+        }
+        return;
+    }
     row.clear();
     row.push_back(0);
     if (oneBit) {
@@ -122,25 +148,15 @@ void EncodeRow(const QRgb* line, int width, const std::unordered_map<QRgb, std::
         }
         return;
     }
-    if (indexOf != nullptr) {
-        QRgb last = line[0] | 0xff000000u;
-        std::uint8_t index = indexOf->at(last);
-        for (int x = 0; x < width; ++x) {
-            const QRgb colour = line[x] | 0xff000000u;
-            if (colour != last) {
-                last = colour;
-                index = indexOf->at(colour);
-            }
-            row.push_back(index);
+    QRgb last = line[0] | 0xff000000u;
+    std::uint8_t index = indexOf->at(last);
+    for (int x = 0; x < width; ++x) {
+        const QRgb colour = line[x] | 0xff000000u;
+        if (colour != last) {
+            last = colour;
+            index = indexOf->at(colour);
         }
-        return;
-    }
-    row.resize(1 + 3 * static_cast<std::size_t>(width));
-    std::uint8_t* rgb = row.data() + 1;
-    for (int x = 0; x < width; ++x, rgb += 3) {
-        rgb[0] = static_cast<std::uint8_t>(qRed(line[x]));
-        rgb[1] = static_cast<std::uint8_t>(qGreen(line[x]));
-        rgb[2] = static_cast<std::uint8_t>(qBlue(line[x]));
+        row.push_back(index);
     }
 }
 

@@ -44,4 +44,22 @@ TEST(PngWriter, WritesWhatItIsGiven) {
     }
 }
 
+// True colour is packed four pixels at a time: every width's last pixels
+// (none to three past a multiple of four) keep their red, green and blue.
+TEST(PngWriter, TrueColourOfEveryWidth) {
+    for (const int width : {1, 2, 3, 4, 5, 6, 7, 9, 10, 11}) {
+        QImage image(width, 300, QImage::Format_RGB32);  // a colour per row: no palette
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < width; ++x)
+                image.setPixel(x, y, qRgb(y % 256, 17 * x, 200 - y / 256 - x));
+        }
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(WritePng(image, buffer));
+        QImage read;
+        ASSERT_TRUE(read.loadFromData(buffer.data(), "PNG")) << width;
+        EXPECT_EQ(read.convertToFormat(QImage::Format_RGB32), image) << width;
+    }
+}
+
 }  // namespace
