@@ -1,6 +1,5 @@
 #include "app/HeadlessRender.h"
 
-#include <fontconfig/fontconfig.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -18,10 +17,10 @@
 #include <new>
 #include <optional>
 #include <ostream>
-#include <thread>
 
 #include "app/CommandLineSetup.h"
 #include "app/DataFiles.h"
+#include "app/FontconfigReading.h"
 #include "app/OutputFileDevice.h"
 #include "app/PngWriter.h"
 #include "device/LoggingDeviceContext.h"
@@ -76,8 +75,10 @@ struct Pass {
     std::string vectorPath;
     std::ostream* log;
     const std::vector<LatLon>& paths;  // drawn over the map, from home
+    FontconfigReading& fonts;
 
     bool Draw(QPainter& painter, const QtDeviceContext::Facts& facts) const {
+        fonts.Finish();
         QtDeviceContext device(painter, facts);
         if (log == nullptr) return DrawOn(device);
         LoggingDeviceContext logging(device, *log);
@@ -289,7 +290,7 @@ bool Render(const RenderRequest& request, const Pass& pass, OutputFile& out, QSt
     return false;
 }
 
-bool RunRenderOrThrow(const RenderRequest& request, QString& error) {
+bool RunRenderOrThrow(const RenderRequest& request, FontconfigReading& fonts, QString& error) {
     MapSettings settings;
     if (!LoadSettings(request.settingsPath, settings, error)) return false;
     request.overrides.ApplyTo(settings);
@@ -313,7 +314,7 @@ bool RunRenderOrThrow(const RenderRequest& request, QString& error) {
         log << "# Kartola " << KARTOLA_VERSION << "\n# world.vec: " << vectorPath << '\n';
     }
     const Pass pass{settings, vectorPath, request.logPath.empty() ? nullptr : &log,
-                    request.overrides.paths};
+                    request.overrides.paths, fonts};
     if (!Render(request, pass, out, error)) {
         if (error.isEmpty() && out.Failed()) error = WriteError(request.outputPath, out);
         if (error.isEmpty())
@@ -333,9 +334,9 @@ bool RunRenderOrThrow(const RenderRequest& request, QString& error) {
 
 }  // namespace
 
-bool RunRender(const RenderRequest& request, QString& error) {
+bool RunRender(const RenderRequest& request, FontconfigReading& fonts, QString& error) {
     try {
-        return RunRenderOrThrow(request, error);
+        return RunRenderOrThrow(request, fonts, error);
     } catch (const std::bad_alloc&) {
         // Qt's writers and the painter take memory as they go; the files
         // already begun are dropped as the stack unwinds.
@@ -353,16 +354,11 @@ int RenderMain(const std::vector<std::string>& arguments, int& argc, char** argv
         std::fprintf(stderr, "kartola: %s\n", qPrintable(error));
         return 2;
     }
-    // Fontconfig reads its setup (some sixty rule files, the font caches)
-    // on the other core while Qt starts, and Qt's font database finds it
-    // read. The environment is settled first: nothing changes it under the
-    // reading.
-    UseOffscreenPlatform();
-    std::jthread fontconfig([] { FcInit(); });
+    UseOffscreenPlatform();  // before the reading: the environment is settled
+    FontconfigReading fonts;
     std::optional<QGuiApplication> app;
     MakeHeadlessApplication(app, argc, argv);
-    fontconfig.join();
-    const bool rendered = RunRender(request, error);
+    const bool rendered = RunRender(request, fonts, error);
     if (!rendered) std::fprintf(stderr, "kartola: %s\n", qPrintable(error));
     // Every file is settled now, committed or its temporary gone.
     return EndWithoutTeardown(rendered ? 0 : 1);
