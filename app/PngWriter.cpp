@@ -12,6 +12,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/Adler32.h"
+
 namespace {
 
 constexpr std::size_t kMaxPaletteColours = 256;
@@ -38,7 +40,7 @@ public:
     DeflateStretch& operator=(const DeflateStretch&) = delete;
 
     bool Add(const std::uint8_t* bytes, std::size_t size) {
-        m_adler = adler32_z(m_adler, bytes, size);
+        m_adler = Adler32(m_adler, bytes, size);
         m_total += size;
         return Deflate(bytes, size, Z_NO_FLUSH);
     }
@@ -46,7 +48,7 @@ public:
 
     // The compressed bytes so far, for the caller to write out and clear.
     std::vector<std::uint8_t>& Output() { return m_out; }
-    std::uint32_t Adler32() const { return static_cast<std::uint32_t>(m_adler); }
+    std::uint32_t Checksum() const { return m_adler; }
     std::uint64_t BytesAdded() const { return m_total; }
 
 private:
@@ -68,7 +70,7 @@ private:
     bool m_last;
     std::vector<std::uint8_t> m_staging;
     std::vector<std::uint8_t> m_out;
-    uLong m_adler = adler32_z(0, nullptr, 0);
+    std::uint32_t m_adler = 1;  // Adler-32 of nothing
     std::uint64_t m_total = 0;
 };
 
@@ -203,7 +205,7 @@ bool WriteImageData(const QImage& image, const ColourIndex* indexOf, bool oneBit
     lowerThread.join();
     if (!lowerDone) return false;
     const auto adler = static_cast<std::uint32_t>(adler32_combine64(
-        upper.Adler32(), lower.Adler32(), static_cast<z_off64_t>(lower.BytesAdded())));
+        upper.Checksum(), lower.Checksum(), static_cast<z_off64_t>(lower.BytesAdded())));
     AppendBigEndian(lower.Output(), adler);
     return writeChunk(lower.Output());
 }
