@@ -354,9 +354,11 @@ int RenderMain(const std::vector<std::string>& arguments, int& argc, char** argv
         std::fprintf(stderr, "kartola: %s\n", qPrintable(error));
         return 2;
     }
+    // Made after the reading starts, gone after it ends: its font database
+    // frees the setup read, and would read a second one were it not read.
+    std::optional<QGuiApplication> app;
     UseOffscreenPlatform();  // before the reading: the environment is settled
     FontconfigReading fonts;
-    std::optional<QGuiApplication> app;
     MakeHeadlessApplication(app, argc, argv);
     const bool rendered = RunRender(request, fonts, error);
     if (!rendered) std::fprintf(stderr, "kartola: %s\n", qPrintable(error));
