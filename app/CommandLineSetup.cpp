@@ -3,7 +3,9 @@
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
+#include <clocale>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -25,3 +27,20 @@ bool HasDisplay() {
 void UseOffscreenPlatform() {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
 }
+
+void MakeHeadlessApplication(std::optional<QGuiApplication>& app, int& argc, char** argv) {
+    if (QCoreApplication::instance() != nullptr) return;
+    UseOffscreenPlatform();
+    app.emplace(argc, argv);
+}
+
+int EndWithoutTeardown(int status) {
+    std::fflush(nullptr);
+#ifdef KARTOLA_SANITIZE
+    return status;
+#else
+    std::_Exit(status);
+#endif
+}
+
+void UseEnvironmentLocale() { std::setlocale(LC_ALL, ""); }

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
@@ -17,7 +18,9 @@
 #include <optional>
 #include <ostream>
 
+#include "app/CommandLineSetup.h"
 #include "app/DataFiles.h"
+#include "app/FontconfigReading.h"
 #include "app/OutputFileDevice.h"
 #include "app/PngWriter.h"
 #include "device/LoggingDeviceContext.h"
@@ -72,8 +75,10 @@ struct Pass {
     std::string vectorPath;
     std::ostream* log;
     const std::vector<LatLon>& paths;  // drawn over the map, from home
+    FontconfigReading& fonts;
 
     bool Draw(QPainter& painter, const QtDeviceContext::Facts& facts) const {
+        fonts.Finish();
         QtDeviceContext device(painter, facts);
         if (log == nullptr) return DrawOn(device);
         LoggingDeviceContext logging(device, *log);
@@ -285,7 +290,7 @@ bool Render(const RenderRequest& request, const Pass& pass, OutputFile& out, QSt
     return false;
 }
 
-bool RunRenderOrThrow(const RenderRequest& request, QString& error) {
+bool RunRenderOrThrow(const RenderRequest& request, FontconfigReading& fonts, QString& error) {
     MapSettings settings;
     if (!LoadSettings(request.settingsPath, settings, error)) return false;
     request.overrides.ApplyTo(settings);
@@ -309,7 +314,7 @@ bool RunRenderOrThrow(const RenderRequest& request, QString& error) {
         log << "# Kartola " << KARTOLA_VERSION << "\n# world.vec: " << vectorPath << '\n';
     }
     const Pass pass{settings, vectorPath, request.logPath.empty() ? nullptr : &log,
-                    request.overrides.paths};
+                    request.overrides.paths, fonts};
     if (!Render(request, pass, out, error)) {
         if (error.isEmpty() && out.Failed()) error = WriteError(request.outputPath, out);
         if (error.isEmpty())
@@ -329,9 +334,9 @@ bool RunRenderOrThrow(const RenderRequest& request, QString& error) {
 
 }  // namespace
 
-bool RunRender(const RenderRequest& request, QString& error) {
+bool RunRender(const RenderRequest& request, FontconfigReading& fonts, QString& error) {
     try {
-        return RunRenderOrThrow(request, error);
+        return RunRenderOrThrow(request, fonts, error);
     } catch (const std::bad_alloc&) {
         // Qt's writers and the painter take memory as they go; the files
         // already begun are dropped as the stack unwinds.
@@ -342,16 +347,21 @@ bool RunRender(const RenderRequest& request, QString& error) {
     }
 }
 
-int RenderMain(const std::vector<std::string>& arguments) {
+int RenderMain(const std::vector<std::string>& arguments, int& argc, char** argv) {
     RenderRequest request;
     QString error;
     if (!ParseRenderRequest(arguments, request, error)) {
         std::fprintf(stderr, "kartola: %s\n", qPrintable(error));
         return 2;
     }
-    if (!RunRender(request, error)) {
-        std::fprintf(stderr, "kartola: %s\n", qPrintable(error));
-        return 1;
-    }
-    return 0;
+    // Made after the reading starts, gone after it ends: its font database
+    // frees the setup read, and would read a second one were it not read.
+    std::optional<QGuiApplication> app;
+    UseOffscreenPlatform();  // before the reading: the environment is settled
+    FontconfigReading fonts;
+    MakeHeadlessApplication(app, argc, argv);
+    const bool rendered = RunRender(request, fonts, error);
+    if (!rendered) std::fprintf(stderr, "kartola: %s\n", qPrintable(error));
+    // Every file is settled now, committed or its temporary gone.
+    return EndWithoutTeardown(rendered ? 0 : 1);
 }

@@ -8,6 +8,8 @@
 
 #include "app/MapOverrides.h"
 
+class FontconfigReading;
+
 // `kartola --render OUT [--log FILE] [--size WxH] [--page A4|Letter]
 //  [--landscape] [--mono] [--loc FILE] [--vec FILE] [map options]`: one
 // drawing pass into OUT with no window, and the paths asked for over it.
@@ -36,8 +38,11 @@ bool ParseRenderRequest(const std::vector<std::string>& arguments, RenderRequest
 
 // Renders the request; on failure returns false with one line in `error`
 // that names the cause ("No space left on device"). Each output is written
-// whole or not at all: an old file stays as it was.
-bool RunRender(const RenderRequest& request, QString& error);
+// whole or not at all: an old file stays as it was. `fonts` is finished
+// before the drawing.
+bool RunRender(const RenderRequest& request, FontconfigReading& fonts, QString& error);
 
 // Runs the whole command: messages on stderr, the process exit status back.
-int RenderMain(const std::vector<std::string>& arguments);
+// Bad arguments are told before Qt's GUI application is made from the
+// process's `argc` and `argv`.
+int RenderMain(const std::vector<std::string>& arguments, int& argc, char** argv);

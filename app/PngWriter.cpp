@@ -4,11 +4,15 @@
 
 #include <QIODevice>
 #include <QImage>
+#include <QtEndian>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <thread>
 #include <unordered_map>
 #include <vector>
+
+#include "app/Adler32.h"
 
 namespace {
 
@@ -36,7 +40,7 @@ public:
     DeflateStretch& operator=(const DeflateStretch&) = delete;
 
     bool Add(const std::uint8_t* bytes, std::size_t size) {
-        m_adler = adler32_z(m_adler, bytes, size);
+        m_adler = Adler32(m_adler, bytes, size);
         m_total += size;
         return Deflate(bytes, size, Z_NO_FLUSH);
     }
@@ -44,7 +48,7 @@ public:
 
     // The compressed bytes so far, for the caller to write out and clear.
     std::vector<std::uint8_t>& Output() { return m_out; }
-    std::uint32_t Adler32() const { return static_cast<std::uint32_t>(m_adler); }
+    std::uint32_t Checksum() const { return m_adler; }
     std::uint64_t BytesAdded() const { return m_total; }
 
 private:
@@ -66,7 +70,7 @@ private:
     bool m_last;
     std::vector<std::uint8_t> m_staging;
     std::vector<std::uint8_t> m_out;
-    uLong m_adler = adler32_z(0, nullptr, 0);
+    std::uint32_t m_adler = 1;  // Adler-32 of nothing
     std::uint64_t m_total = 0;
 };
 
@@ -108,10 +112,34 @@ bool FindPalette(const QImage& image, std::unordered_map<QRgb, std::uint8_t>& in
     return true;
 }
 
+// Red, green and blue of four pixels: twelve bytes, in three words.
+void PackFourRgb(const QRgb* pixels, std::uint8_t* bytes) {
+    std::array<std::uint32_t, 4> rgb{};  // red, green, blue from the low byte up
+    for (std::size_t i = 0; i < rgb.size(); ++i) rgb[i] = qbswap(pixels[i]) >> 8;
+    const std::array<std::uint32_t, 3> words = {qToLittleEndian(rgb[0] | rgb[1] << 24),
+                                                qToLittleEndian(rgb[1] >> 8 | rgb[2] << 16),
+                                                qToLittleEndian(rgb[2] >> 16 | rgb[3] << 8)};
+    std::memcpy(bytes, words.data(), sizeof words);
+}
+
 // One row as PNG stores it: filter byte 0 (none), then palette indices
 // (one bit each for two colours, else a byte) or red, green and blue.
 void EncodeRow(const QRgb* line, int width, const std::unordered_map<QRgb, std::uint8_t>* indexOf,
                bool oneBit, std::vector<std::uint8_t>& row) {
+    if (indexOf == nullptr) {
+        // Written over in place: the row keeps its size from one to the next.
+        row.resize(1 + 3 * static_cast<std::size_t>(width));
+        row[0] = 0;
+        std::uint8_t* rgb = row.data() + 1;
+        int x = 0;
+        for (; x + 4 <= width; x += 4, rgb += 12) PackFourRgb(line + x, rgb);
+        for (; x < width; ++x, rgb += 3) {
+            rgb[0] = static_cast<std::uint8_t>(qRed(line[x]));
+            rgb[1] = static_cast<std::uint8_t>(qGreen(line[x]));
+            rgb[2] = static_cast<std::uint8_t>(qBlue(line[x]));
+        }
+        return;
+    }
     row.clear();
     row.push_back(0);
     if (oneBit) {
@@ -122,25 +150,15 @@ void EncodeRow(const QRgb* line, int width, const std::unordered_map<QRgb, std::
         }
         return;
     }
-    if (indexOf != nullptr) {
-        QRgb last = line[0] | 0xff000000u;
-        std::uint8_t index = indexOf->at(last);
-        for (int x = 0; x < width; ++x) {
-            const QRgb colour = line[x] | 0xff000000u;
-            if (colour != last) {
-                last = colour;
-                index = indexOf->at(colour);
-            }
-            row.push_back(index);
+    QRgb last = line[0] | 0xff000000u;
+    std::uint8_t index = indexOf->at(last);
+    for (int x = 0; x < width; ++x) {
+        const QRgb colour = line[x] | 0xff000000u;
+        if (colour != last) {
+            last = colour;
+            index = indexOf->at(colour);
         }
-        return;
-    }
-    row.resize(1 + 3 * static_cast<std::size_t>(width));
-    std::uint8_t* rgb = row.data() + 1;
-    for (int x = 0; x < width; ++x, rgb += 3) {
-        rgb[0] = static_cast<std::uint8_t>(qRed(line[x]));
-        rgb[1] = static_cast<std::uint8_t>(qGreen(line[x]));
-        rgb[2] = static_cast<std::uint8_t>(qBlue(line[x]));
+        row.push_back(index);
     }
 }
 
@@ -187,7 +205,7 @@ bool WriteImageData(const QImage& image, const ColourIndex* indexOf, bool oneBit
     lowerThread.join();
     if (!lowerDone) return false;
     const auto adler = static_cast<std::uint32_t>(adler32_combine64(
-        upper.Adler32(), lower.Adler32(), static_cast<z_off64_t>(lower.BytesAdded())));
+        upper.Checksum(), lower.Checksum(), static_cast<z_off64_t>(lower.BytesAdded())));
     AppendBigEndian(lower.Output(), adler);
     return writeChunk(lower.Output());
 }

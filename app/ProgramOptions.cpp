@@ -2,8 +2,12 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <cstdio>
+#include <optional>
 
+#include "app/CommandLineSetup.h"
 #include "app/HeadlessRender.h"
 #include "app/TargetQuery.h"
 
@@ -50,6 +54,30 @@ bool TakesValue(const QString& word) {
 bool LooksLikeNumber(const QString& word) {
     return word.size() > 1 && word[0] == QLatin1Char('-') &&
            (word[1].isDigit() || word[1] == QLatin1Char('.'));
+}
+
+bool IsOwnOption(const QString& word) {
+    for (const char* own : {"-h", "-?", "-v", "--help", "--help-all", "--version"}) {
+        if (word == QLatin1String(own)) return true;
+    }
+    for (const ProgramOption& entry : kOptions) {
+        if (word == QLatin1String("--") + QLatin1String(entry.name)) return true;
+    }
+    return false;
+}
+
+// Whether Qt's GUI application may take a word as an option of its own: a
+// word with a dash that is none of ours (nor a number), wherever it stands.
+bool MayHoldQtOptions(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const QString word = QString::fromLocal8Bit(argv[i]);
+        if (!word.startsWith(QLatin1Char('-')) || word == QLatin1String("--") ||
+            LooksLikeNumber(word)) {
+            continue;
+        }
+        if (!IsOwnOption(word.section(QLatin1Char('='), 0, 0))) return true;
+    }
+    return false;
 }
 
 // QCommandLineParser takes "-33.5,151.2" for a cluster of short options and
@@ -153,8 +181,16 @@ bool IsProgramCommand(const QStringList& arguments) {
     return false;
 }
 
-int ProgramMain(const std::vector<std::string>& typed) {
-    const std::vector<std::string> words = SplitAssignments(typed);
+int ProgramMain(int& argc, char** argv) {
+    std::optional<QGuiApplication> app;
+    if (MayHoldQtOptions(argc, argv)) {
+        MakeHeadlessApplication(app, argc, argv);
+    } else {
+        UseEnvironmentLocale();
+    }
+    // The paths as given: a name that is not UTF-8 would not survive a QString.
+    const std::vector<std::string> words =
+        SplitAssignments(std::vector<std::string>(argv + 1, argv + argc));
     QStringList arguments;
     for (const std::string& word : words) arguments << QString::fromLocal8Bit(word);
     QCommandLineParser parser;
@@ -181,6 +217,9 @@ int ProgramMain(const std::vector<std::string>& typed) {
 
     if (!parser.parse(ForParser(arguments))) return Fail(parser.errorText());
     if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
+        // The usage line names the program as started: an application's arguments.
+        std::optional<QCoreApplication> core;
+        if (!app) core.emplace(argc, argv);
         Print(parser.helpText());
         return 0;
     }
@@ -196,5 +235,5 @@ int ProgramMain(const std::vector<std::string>& typed) {
     if (!parser.positionalArguments().isEmpty()) {
         return Fail(QStringLiteral("unexpected argument %1").arg(parser.positionalArguments()[0]));
     }
-    return RenderMain(words);
+    return RenderMain(words, argc, argv);
 }

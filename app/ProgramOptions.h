@@ -14,7 +14,11 @@
 // or -v.
 bool IsProgramCommand(const QStringList& arguments);
 
-// Runs the command: answers on stdout, messages on stderr, the process exit
-// status back (0, 1 failed, 2 bad arguments). The arguments are the bytes
-// given, so that paths that are not UTF-8 are used as they are.
-int ProgramMain(const std::vector<std::string>& arguments);
+// Runs the command given by the process's `argc` and `argv`: answers on
+// stdout, messages on stderr, the process exit status back (0, 1 failed, 2
+// bad arguments). The arguments are the bytes given, so that paths that are
+// not UTF-8 are used as they are. Qt's GUI application (platform plugin,
+// fonts) is made for a render only, or first of all when a word may be one
+// of its own options (-platform NAME, -reverse), which it takes out of the
+// command line.
+int ProgramMain(int& argc, char** argv);

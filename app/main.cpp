@@ -1,4 +1,4 @@
-#include <QGuiApplication>
+#include <QStringList>
 #include <csignal>
 
 #include "app/CommandLineSetup.h"
@@ -12,9 +12,6 @@ int main(int argc, char* argv[]) {
     QStringList arguments;
     for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
     if (!IsProgramCommand(arguments)) return RunShellModule(argc, argv);
-    UseOffscreenPlatform();
     KeepSeriousMessagesOnly();
-    QGuiApplication app(argc, argv);
-    // The paths as given: a name that is not UTF-8 would not survive a QString.
-    return ProgramMain(std::vector<std::string>(argv + 1, argv + argc));
+    return ProgramMain(argc, argv);
 }

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <QBuffer>
 #include <QImage>
 #include <random>
+#include <vector>
 
 #include "QtImages.h"
+#include "app/Adler32.h"
 #include "app/PngWriter.h"
 
 namespace {
@@ -41,6 +44,44 @@ TEST(PngWriter, WritesWhatItIsGiven) {
         QImage read;
         ASSERT_TRUE(read.loadFromData(buffer.data(), "PNG"));
         EXPECT_EQ(read.convertToFormat(QImage::Format_RGB32), image);
+    }
+}
+
+// True colour is packed four pixels at a time: every width's last pixels
+// (none to three past a multiple of four) keep their red, green and blue.
+TEST(PngWriter, TrueColourOfEveryWidth) {
+    for (const int width : {1, 2, 3, 4, 5, 6, 7, 9, 10, 11}) {
+        QImage image(width, 300, QImage::Format_RGB32);  // a colour per row: no palette
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < width; ++x)
+                image.setPixel(x, y, qRgb(y % 256, 17 * x, 200 - y / 256 - x));
+        }
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(WritePng(image, buffer));
+        QImage read;
+        ASSERT_TRUE(read.loadFromData(buffer.data(), "PNG")) << width;
+        EXPECT_EQ(read.convertToFormat(QImage::Format_RGB32), image) << width;
+    }
+}
+
+// The checksum is zlib's for any length (whole blocks of sixteen, a rest,
+// rounds of 5552 bytes between reductions), any checksum so far, and bytes
+// at their largest, where the sums grow fastest.
+TEST(Adler32, IsZlibs) {
+    std::mt19937 random(5);
+    std::vector<std::uint8_t> noise(70000);
+    for (std::uint8_t& byte : noise) byte = static_cast<std::uint8_t>(random());
+    std::vector<std::uint8_t> full(70000, 0xff);
+    for (std::vector<std::uint8_t>* bytes : {&noise, &full}) {
+        for (const std::size_t size :
+             {0, 1, 15, 16, 17, 31, 5551, 5552, 5553, 5568, 11104, 70000}) {
+            for (const std::uint32_t adler : {1u, 0xfff0fff0u, 0x1234abcdu}) {
+                EXPECT_EQ(Adler32(adler, bytes->data(), size),
+                          adler32_z(adler, bytes->data(), size))
+                    << size << " " << adler;
+            }
+        }
     }
 }
 

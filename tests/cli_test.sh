@@ -85,6 +85,18 @@ check nothing_to_do 2 "" "" -- --home FN20
 check help 0 "stdout.txt" "" -- --help
 check version 0 "stdout.txt" "" -- --version
 
+# Only a render needs Qt's platform plugin and fonts: the other commands and
+# a render's bad arguments run where no platform plugin can be loaded.
+for row in "help 0 --help" "version 0 --version" "to 0 --to FN20 --home 0,0" \
+    "render_bad_size 2 --render map.png --size 0x10" "to_bad_target 2 --to SN20"; do
+    read -r name status args <<<"$row"
+    # shellcheck disable=SC2086 # the row's arguments are words
+    ENVIRONMENT="QT_QPA_PLATFORM=nosuchplatform" check "no_platform_plugin_$name" "$status" "" "map.png" -- $args
+done
+# Qt's own options (-platform NAME) are still taken out of the command line.
+check render_with_qt_option 0 "map.png" "" -- --render map.png -platform offscreen --vec "$data/small.vec"
+check version_with_qt_option 0 "stdout.txt" "" -- --version --platform offscreen
+
 # check_stdout NAME "EXPECTED STDOUT" -- ARGS...: status 0 and exactly that
 # output.
 check_stdout() {
