@@ -1,5 +1,6 @@
 #include "app/PngWriter.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <QIODevice>
@@ -11,8 +12,6 @@
 #include <thread>
 #include <unordered_map>
 #include <vector>
-
-#include "app/Adler32.h"
 
 namespace {
 
@@ -40,7 +39,7 @@ public:
     DeflateStretch& operator=(const DeflateStretch&) = delete;
 
     bool Add(const std::uint8_t* bytes, std::size_t size) {
-        m_adler = Adler32(m_adler, bytes, size);
+        m_adler = libdeflate_adler32(m_adler, bytes, size);
         m_total += size;
         return Deflate(bytes, size, Z_NO_FLUSH);
     }

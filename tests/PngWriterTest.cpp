@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <QBuffer>
 #include <QImage>
@@ -7,7 +6,6 @@
 #include <vector>
 
 #include "QtImages.h"
-#include "app/Adler32.h"
 #include "app/PngWriter.h"
 
 namespace {
@@ -62,26 +60,6 @@ TEST(PngWriter, TrueColourOfEveryWidth) {
         QImage read;
         ASSERT_TRUE(read.loadFromData(buffer.data(), "PNG")) << width;
         EXPECT_EQ(read.convertToFormat(QImage::Format_RGB32), image) << width;
-    }
-}
-
-// The checksum is zlib's for any length (whole blocks of sixteen, a rest,
-// rounds of 5552 bytes between reductions), any checksum so far, and bytes
-// at their largest, where the sums grow fastest.
-TEST(Adler32, IsZlibs) {
-    std::mt19937 random(5);
-    std::vector<std::uint8_t> noise(70000);
-    for (std::uint8_t& byte : noise) byte = static_cast<std::uint8_t>(random());
-    std::vector<std::uint8_t> full(70000, 0xff);
-    for (std::vector<std::uint8_t>* bytes : {&noise, &full}) {
-        for (const std::size_t size :
-             {0, 1, 15, 16, 17, 31, 5551, 5552, 5553, 5568, 11104, 70000}) {
-            for (const std::uint32_t adler : {1u, 0xfff0fff0u, 0x1234abcdu}) {
-                EXPECT_EQ(Adler32(adler, bytes->data(), size),
-                          adler32_z(adler, bytes->data(), size))
-                    << size << " " << adler;
-            }
-        }
     }
 }
 
