@@ -5,7 +5,10 @@
 namespace {
 
 constexpr std::size_t kBlockItems = 4096;
-// Blocks a chunk may have waiting for the drawing thread.
+// Blocks a chunk read without an end in sight (the last, or one read to the
+// end of the data) may have waiting for the drawing thread. A chunk that
+// hands over never waits: its bytes bound its points, and its worker can
+// read it whole while the drawing thread is still on the chunk before.
 constexpr std::size_t kBlocksAhead = 8;
 // Chunks the workers may work on at once, counting the drawing thread's.
 constexpr std::size_t kChunksAhead = 3;
@@ -138,7 +141,7 @@ bool RecordStream::Emit(Chunk& chunk, Filling& filling, Item item, double longit
         filling.longitudes.push_back(longitude);
         filling.latitudes.push_back(latitude);
     }
-    return filling.block->size() < kBlockItems || Publish(chunk, filling, !filling.inLead);
+    return filling.block->size() < kBlockItems || Publish(chunk, filling, filling.waitsForRoom);
 }
 
 void RecordStream::ProduceChunk(CVectorReader& reader, Chunk& chunk) {
@@ -146,6 +149,7 @@ void RecordStream::ProduceChunk(CVectorReader& reader, Chunk& chunk) {
     if (chunk.end != kNoLimit && reader.SeekLineStart(chunk.end))
         handOverAt = reader.NextTokenOffset();
     Filling filling;
+    filling.waitsForRoom = handOverAt == kNoLimit;
     if (chunk.searched) {
         if (!ReadLeadPoints(reader, chunk, filling, handOverAt)) return;
     } else {
@@ -169,7 +173,8 @@ bool RecordStream::ReadLeadPoints(CVectorReader& reader, Chunk& chunk, Filling& 
         reader.SeekLineStart(chunk.begin) ? reader.NextTokenOffset() : kNoOffset;
     std::int32_t leadPoints = 0;
     LeadEnd end = LeadEnd::Other;
-    filling.inLead = true;
+    const bool waitsForRoom = filling.waitsForRoom;
+    filling.waitsForRoom = false;
     for (std::int64_t offset = start; offset != kNoOffset && offset <= handOverAt;
          offset = reader.NextTokenOffset()) {
         if (offset == handOverAt) {
@@ -186,7 +191,7 @@ bool RecordStream::ReadLeadPoints(CVectorReader& reader, Chunk& chunk, Filling& 
         if (!Emit(chunk, filling, Item{Kind::Point, 0, 0, {}}, longitude, latitude)) return false;
         ++leadPoints;
     }
-    filling.inLead = false;
+    filling.waitsForRoom = waitsForRoom;
     {
         std::lock_guard lock(m_mutex);
         chunk.start = start;
@@ -210,7 +215,10 @@ void RecordStream::ReadRecords(CVectorReader& reader, Chunk& chunk, Filling& fil
         if (read % kBlockItems == 0 && m_stopping) return;
         const std::int64_t offset = reader.NextTokenOffset();
         if (offset == handOverAt) return FinishChunk(chunk, filling, true, offset, open);
-        if (offset > handOverAt) handOverAt = kNoLimit;
+        if (offset > handOverAt) {
+            handOverAt = kNoLimit;
+            filling.waitsForRoom = true;
+        }
         if (open.pointsLeft > 0) {
             double longitude;
             double latitude;
@@ -242,7 +250,7 @@ void RecordStream::ReadRecords(CVectorReader& reader, Chunk& chunk, Filling& fil
 
 void RecordStream::FinishChunk(Chunk& chunk, Filling& filling, bool handedOver,
                                std::int64_t handOverAt, OpenRecord open) {
-    if (filling.block && !filling.block->empty() && !Publish(chunk, filling, !filling.inLead))
+    if (filling.block && !filling.block->empty() && !Publish(chunk, filling, filling.waitsForRoom))
         return;
     {
         std::lock_guard lock(m_mutex);

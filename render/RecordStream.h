@@ -32,10 +32,9 @@
 // record it was in. The items are therefore those of one reader reading the
 // file from the front.
 //
-// Memory stays within a few blocks per chunk and a few chunks (a chunk's
-// points before its first header are at most what its bytes hold),
-// whatever the size of the file or of a record, and a pass told to stop
-// ends promptly even while a worker skips a record of billions of points.
+// Memory stays within what a few chunks' bytes can hold, whatever the size
+// of the file or of a record, and a pass told to stop ends promptly even
+// while a worker skips a record of billions of points.
 class RecordStream {
 public:
     enum class Kind : std::uint8_t { Header, Point, Failure, End };
@@ -50,7 +49,7 @@ public:
         DeviceXY device;     // Point
     };
 
-    static constexpr std::int64_t kChunkBytes = 1 << 20;
+    static constexpr std::int64_t kChunkBytes = 512 * 1024;
 
     // `shouldStop` is asked on the drawing thread while it waits for a
     // worker; when it says so, Next gives End. The reader is read from its
@@ -106,7 +105,7 @@ private:
         std::vector<double> latitudes;
         std::vector<int> xs;
         std::vector<int> ys;
-        bool inLead = false;  // its blocks do not wait for room
+        bool waitsForRoom = true;
     };
 
     void StartWorkers(std::vector<std::unique_ptr<Chunk>> chunks, int workerCount);
