@@ -145,17 +145,32 @@ bool RecordStream::Emit(Chunk& chunk, Filling& filling, Item item, double longit
 }
 
 void RecordStream::ProduceChunk(CVectorReader& reader, Chunk& chunk) {
+    std::int64_t start = chunk.begin;
+    if (chunk.searched) {
+        start = reader.SeekLineStart(chunk.begin, chunk.end) ? reader.NextTokenOffset() : kNoOffset;
+    }
+    if (start == kNoOffset) {
+        // No line starts in it (inside one long line, or past the data):
+        // the chunk before reads past it.
+        {
+            std::lock_guard lock(m_mutex);
+            chunk.leadKnown = true;
+            chunk.finished = true;
+        }
+        m_changed.notify_all();
+        return;
+    }
     std::int64_t handOverAt = kNoLimit;
     if (chunk.end != kNoLimit && reader.SeekLineStart(chunk.end))
         handOverAt = reader.NextTokenOffset();
+    reader.Seek(start);
     Filling filling;
     filling.waitsForRoom = handOverAt == kNoLimit;
     if (chunk.searched) {
-        if (!ReadLeadPoints(reader, chunk, filling, handOverAt)) return;
+        if (!ReadLeadPoints(reader, chunk, filling, start, handOverAt)) return;
     } else {
-        reader.Seek(chunk.begin);
         std::lock_guard lock(m_mutex);
-        chunk.start = chunk.begin;
+        chunk.start = start;
         chunk.leadKnown = true;
     }
     m_changed.notify_all();
@@ -167,10 +182,8 @@ void RecordStream::ProduceChunk(CVectorReader& reader, Chunk& chunk) {
 // blocks never wait for the drawing thread, which looks at them only once
 // it knows how they end. True when a header-like line follows them.
 bool RecordStream::ReadLeadPoints(CVectorReader& reader, Chunk& chunk, Filling& filling,
-                                  std::int64_t handOverAt) {
+                                  std::int64_t start, std::int64_t handOverAt) {
     using LeadEnd = Chunk::LeadEnd;
-    const std::int64_t start =
-        reader.SeekLineStart(chunk.begin) ? reader.NextTokenOffset() : kNoOffset;
     std::int32_t leadPoints = 0;
     LeadEnd end = LeadEnd::Other;
     const bool waitsForRoom = filling.waitsForRoom;
@@ -313,14 +326,21 @@ bool RecordStream::MoveToNextChunk(std::unique_lock<std::mutex>& lock) {
     m_chunks[m_drawingChunk].reset();
     ++m_drawingChunk;
     m_changed.notify_all();
-    if (m_drawingChunk < m_chunks.size()) {
+    while (m_drawingChunk < m_chunks.size()) {
         if (!WaitOrStop(lock, [this] { return m_chunks[m_drawingChunk]->leadKnown; })) return false;
         const Chunk& next = *m_chunks[m_drawingChunk];
+        if (next.start == kNoOffset && handOverAt >= next.end) {  // passed over whole
+            m_chunks[m_drawingChunk].reset();
+            ++m_drawingChunk;
+            m_changed.notify_all();
+            continue;
+        }
         if (next.start == handOverAt && LeadFits(next, open)) {
             m_open = open;
             m_pointsToDrop = open.shown ? 0 : next.leadPoints;
             return true;
         }
+        break;
     }
     lock.unlock();
     StopWorkers();

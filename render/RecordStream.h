@@ -89,7 +89,7 @@ private:
         // knowing their record; they are all the chunk holds when it ends in
         // them.
         bool leadKnown = false;
-        std::int64_t start = kNoOffset;
+        std::int64_t start = kNoOffset;  // none: no line starts in it
         std::int32_t leadPoints = 0;
         enum class LeadEnd : std::uint8_t { Header, HandOver, Other } leadEnd = LeadEnd::Header;
         bool finished = false;
@@ -113,7 +113,7 @@ private:
     void Work(CVectorReader& reader);
     Chunk* TakeChunk();
     void ProduceChunk(CVectorReader& reader, Chunk& chunk);
-    bool ReadLeadPoints(CVectorReader& reader, Chunk& chunk, Filling& filling,
+    bool ReadLeadPoints(CVectorReader& reader, Chunk& chunk, Filling& filling, std::int64_t start,
                         std::int64_t handOverAt);
     void ReadRecords(CVectorReader& reader, Chunk& chunk, Filling& filling,
                      std::int64_t handOverAt);

@@ -152,7 +152,15 @@ INSTANTIATE_TEST_SUITE_P(
                    Records(20, 6) + "70 C 5\n1 2\n3 4\n80 C 1\n5 6\n" + Records(20, 6)},
         StreamCase{"CountShortOfThePoints",
                    Records(20, 6) + "70 C 1\n1 2\n3 4\n80 C 1\n5 6\n" + Records(20, 6)},
-        StreamCase{"HiddenRecordFailing", Records(20, 6) + "70 B 5\n1 2\nx\n" + Records(20, 6)}),
+        StreamCase{"HiddenRecordFailing", Records(20, 6) + "70 B 5\n1 2\nx\n" + Records(20, 6)},
+        StreamCase{"OneLineOverManyChunks", Records(20, 6) + "70 C 400\n" +
+                                                [] {
+                                                    std::string line;
+                                                    for (int i = 0; i < 400; ++i)
+                                                        line += std::to_string(i % 90) + " 12.5 ";
+                                                    return line + "\n";
+                                                }() +
+                                                Records(20, 6)}),
     [](const testing::TestParamInfo<StreamCase>& row) { return row.param.name; });
 
 // The same through a file, whose reader reads in blocks of its own.

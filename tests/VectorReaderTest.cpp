@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -268,6 +269,7 @@ struct LineStartCase {
     std::int64_t from;
     std::int64_t expected;  // the token's offset, -1 for none
     bool headerLine;
+    std::int64_t before = std::numeric_limits<std::int64_t>::max();
 };
 
 class VectorLineStart : public testing::TestWithParam<LineStartCase> {};
@@ -279,7 +281,7 @@ TEST_P(VectorLineStart, FindsTheFirstTokenOfALine) {
     const std::string_view text = c.text;
     CVectorReader reader;
     reader.OpenMemory(text.data(), text.size());
-    const bool found = reader.SeekLineStart(c.from);
+    const bool found = reader.SeekLineStart(c.from, c.before);
     ASSERT_EQ(found, c.expected >= 0);
     if (!found) return;
     EXPECT_EQ(reader.NextTokenOffset(), c.expected);
@@ -307,7 +309,11 @@ INSTANTIATE_TEST_SUITE_P(
         LineStartCase{"RecordNumberTooLong", "x\n1234567890123456 C 1\n", 1, 2, false},
         LineStartCase{"OnlyBlanksAfter", "1 C 1\n5 6\n   \n", 7, -1, false},
         LineStartCase{"BeyondTheData", "1 C 1\n5 6\n", 50, -1, false},
-        LineStartCase{"EndOfDataByteFirst", "x\n\x1a\n2 L 1\n", 1, -1, false}),
+        LineStartCase{"EndOfDataByteFirst", "x\n\x1a\n2 L 1\n", 1, -1, false},
+        LineStartCase{"TokenJustBeforeBefore", "1 C 1\n5 6\n  \n   2 L 1\n", 7, 16, true, 17},
+        LineStartCase{"TokenAtBefore", "1 C 1\n5 6\n  \n   2 L 1\n", 7, -1, false, 16},
+        LineStartCase{"LongLineOverBefore", "1 C 1\n5555555555555555555555555 6\n2 L 1\n", 7, -1,
+                      false, 30}),
     [](const testing::TestParamInfo<LineStartCase>& row) { return row.param.name; });
 
 TEST(VectorReader, SeekReadsOnFromAnOffsetAfterAFailure) {

@@ -180,24 +180,39 @@ bool CVectorReader::SkipSpace() {
 
 std::int64_t CVectorReader::NextTokenOffset() { return SkipSpace() ? Offset() : -1; }
 
-// False when the data end first.
-bool CVectorReader::SkipPastNewline() {
+// False when the data end or byte `before` comes first.
+bool CVectorReader::SkipPastNewline(std::int64_t before) {
     for (;;) {
-        const void* newline = std::memchr(m_pos, '\n', static_cast<std::size_t>(m_end - m_pos));
+        const std::int64_t left = before - Offset();
+        if (left <= 0) return false;
+        const auto span = static_cast<std::size_t>(std::min<std::int64_t>(m_end - m_pos, left));
+        const void* newline = std::memchr(m_pos, '\n', span);
         if (newline) {
             m_pos = static_cast<const char*>(newline) + 1;
             return true;
         }
-        m_pos = m_end;
-        if (!Refill()) return false;
+        m_pos += span;
+        if (m_pos == m_end && !Refill()) return false;
     }
 }
 
-bool CVectorReader::SeekLineStart(std::int64_t from) {
+// Skips white space up to byte `before`; false when no token starts first.
+bool CVectorReader::SkipSpaceBefore(std::int64_t before) {
+    for (;;) {
+        const std::int64_t left = before - Offset();
+        if (left <= 0) return false;
+        const char* const stop = m_pos + std::min<std::int64_t>(m_end - m_pos, left);
+        while (m_pos != stop && IsSpace(*m_pos)) ++m_pos;
+        if (m_pos != stop) return SkipSpace();  // a token, whole in the buffer
+        if (m_pos == m_end && !Refill()) return false;
+    }
+}
+
+bool CVectorReader::SeekLineStart(std::int64_t from, std::int64_t before) {
     // A line that starts at `from` follows a newline just before it.
     Seek(from - 1);
-    if (from > 0 && !SkipPastNewline()) return false;
-    return SkipSpace();
+    if (from > 0 && !SkipPastNewline(before)) return false;
+    return SkipSpaceBefore(before);
 }
 
 bool CVectorReader::AtHeaderLine() {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -60,8 +61,10 @@ public:
 
     // Moves to the first token on a line that starts at or after byte
     // `from` (blank lines are passed over), or to the first token of the data
-    // for 0. False, with the position undefined, when there is none.
-    bool SeekLineStart(std::int64_t from);
+    // for 0. False, with the position undefined, when there is none before
+    // byte `before`; the search reads no further.
+    bool SeekLineStart(std::int64_t from,
+                       std::int64_t before = std::numeric_limits<std::int64_t>::max());
 
     // Whether the next token begins a line's worth that looks like a record
     // header alone on its line ("12 C 345"). No line of points looks like
@@ -87,7 +90,8 @@ private:
     bool ReadInteger(std::int64_t& value);
     bool ReadDecimal(double& value);
     bool AtEndOfData();
-    bool SkipPastNewline();
+    bool SkipPastNewline(std::int64_t before);
+    bool SkipSpaceBefore(std::int64_t before);
     std::int64_t Offset() const { return m_baseOffset + (m_pos - m_base); }
 
     int m_fd = -1;
