@@ -241,9 +241,11 @@ TEST(VectorReader, DecimalsMatchFromCharsBitForBit) {
             number += '.';
             for (int d = 0; d < fracDigits; ++d) number += static_cast<char>('0' + next() % 10);
         }
-        if (number == "." || number == "-." || number == "-" || number.empty()) number = "7";
+        if (number == "." || number == "-." || number == "-" || number.empty())
+            number.assign(1, '7');
         numbers.push_back(number);
-        text += number + (i % 2 ? "\n" : " ");
+        text += number;
+        text += i % 2 ? '\n' : ' ';
     }
     CVectorReader reader;
     reader.OpenMemory(text.data(), text.size());
