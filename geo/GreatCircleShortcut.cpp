@@ -1,6 +1,8 @@
 #include "geo/GreatCircleShortcut.h"
 
+#if defined(__x86_64__)
 #include <immintrin.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -8,6 +10,7 @@
 #include "geo/GreatCircle.h"
 #include "geo/MapFrame.h"
 
+#if defined(__x86_64__)
 // glibc's vector maths library, libmvec: sin, cos and atan2 over four and
 // eight doubles, by their x86_64 vector ABI names (glibc's headers declare
 // them only for -ffast-math). The target attribute gives them that ABI.
@@ -19,6 +22,7 @@ extern "C" {
 [[gnu::target("avx512f")]] __m512d _ZGVeN8v_cos(__m512d);
 [[gnu::target("avx512f")]] __m512d _ZGVeN8vv_atan2(__m512d, __m512d);
 }
+#endif
 
 namespace {
 
@@ -36,6 +40,7 @@ bool ClearOfIntegers(double offset, double margin) {
     return offset - std::floor(offset) > margin && std::ceil(offset) - offset > margin;
 }
 
+#if defined(__x86_64__)
 // Radians, WestOfHome and ClearOfIntegers lane by lane, with the same
 // operations in the same order. Neither target enables FMA, so no product
 // and sum can be fused, whatever the compiler's options.
@@ -106,6 +111,7 @@ bool ClearOfIntegers(double offset, double margin) {
         _mm512_cmp_pd_mask(_mm512_sub_pd(_mm512_ceil_pd(offset), offset), margin, _CMP_GT_OQ);
     return small & aboveFloor & belowCeil;
 }
+#endif
 
 // Runs `block` over whole blocks of kWidth points, then over the last few
 // padded to a block of their own, whose padding's answers are dropped.
@@ -132,6 +138,7 @@ void InBlocks(const double* latDeg, const double* lonDeg, std::size_t count, int
 
 }  // namespace
 
+#if defined(__x86_64__)
 // Project's steps for a block of points, lane by lane; a lane that fails one
 // of its tests is declined as Project declines its point.
 struct GreatCircleShortcut::Lanes {
@@ -238,6 +245,7 @@ struct GreatCircleShortcut::Lanes {
         for (int lane = 0; lane < 8; ++lane) answered[lane] = (ok >> lane) & 1;
     }
 };
+#endif
 
 GreatCircleShortcut::GreatCircleShortcut(const MapFrame& frame)
     : m_lambdaHome(Radians(frame.m_dHomeLon)),
@@ -278,10 +286,16 @@ bool GreatCircleShortcut::Project(double pointLatDeg, double pointLonDeg, int& x
 
 bool GreatCircleShortcut::Runs(ShortcutLanes lanes) {
     switch (lanes) {
+#if defined(__x86_64__)
         case ShortcutLanes::Avx512:
             return __builtin_cpu_supports("avx512f");
         case ShortcutLanes::Avx2:
             return __builtin_cpu_supports("avx2");
+#else
+        case ShortcutLanes::Avx512:
+        case ShortcutLanes::Avx2:
+            return false;
+#endif
         case ShortcutLanes::Scalar:
             break;
     }
@@ -305,6 +319,7 @@ void GreatCircleShortcut::ProjectMany(ShortcutLanes lanes, const double* latitud
                                       int* ys, bool* answered) const {
     if (!m_usable) lanes = ShortcutLanes::Scalar;  // it declines every point at once
     switch (lanes) {
+#if defined(__x86_64__)
         case ShortcutLanes::Avx512:
             InBlocks<8>(latitudesDeg, longitudesDeg, count, xs, ys, answered,
                         [this](const double* lat, const double* lon, int* x, int* y, bool* ok) {
@@ -317,6 +332,10 @@ void GreatCircleShortcut::ProjectMany(ShortcutLanes lanes, const double* latitud
                             Lanes::Avx2(*this, lat, lon, x, y, ok);
                         });
             return;
+#else
+        case ShortcutLanes::Avx512:
+        case ShortcutLanes::Avx2:
+#endif
         case ShortcutLanes::Scalar:
             break;
     }
