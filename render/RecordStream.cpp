@@ -75,8 +75,11 @@ void RecordStream::StopWorkers() {
     m_workers.clear();
 }
 
+// A worker keeps its filling from chunk to chunk: fresh memory costs a
+// page fault a page, which on a virtual machine takes several microseconds.
 void RecordStream::Work(CVectorReader& reader) {
-    while (Chunk* chunk = TakeChunk()) ProduceChunk(reader, *chunk);
+    Filling filling;
+    while (Chunk* chunk = TakeChunk()) ProduceChunk(reader, *chunk, filling);
 }
 
 // The next chunk in turn, once the drawing thread is near enough to it;
@@ -144,7 +147,7 @@ bool RecordStream::Emit(Chunk& chunk, Filling& filling, Item item, double longit
     return filling.block->size() < kBlockItems || Publish(chunk, filling, filling.waitsForRoom);
 }
 
-void RecordStream::ProduceChunk(CVectorReader& reader, Chunk& chunk) {
+void RecordStream::ProduceChunk(CVectorReader& reader, Chunk& chunk, Filling& filling) {
     std::int64_t start = chunk.begin;
     if (chunk.searched) {
         start = reader.SeekLineStart(chunk.begin, chunk.end) ? reader.NextTokenOffset() : kNoOffset;
@@ -164,7 +167,6 @@ void RecordStream::ProduceChunk(CVectorReader& reader, Chunk& chunk) {
     if (chunk.end != kNoLimit && reader.SeekLineStart(chunk.end))
         handOverAt = reader.NextTokenOffset();
     reader.Seek(start);
-    Filling filling;
     filling.waitsForRoom = handOverAt == kNoLimit;
     if (chunk.searched) {
         if (!ReadLeadPoints(reader, chunk, filling, start, handOverAt)) return;

@@ -112,7 +112,7 @@ private:
     void StopWorkers();
     void Work(CVectorReader& reader);
     Chunk* TakeChunk();
-    void ProduceChunk(CVectorReader& reader, Chunk& chunk);
+    void ProduceChunk(CVectorReader& reader, Chunk& chunk, Filling& filling);
     bool ReadLeadPoints(CVectorReader& reader, Chunk& chunk, Filling& filling, std::int64_t start,
                         std::int64_t handOverAt);
     void ReadRecords(CVectorReader& reader, Chunk& chunk, Filling& filling,

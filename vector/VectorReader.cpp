@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr std::size_t kBlockBytes = 256 * 1024;
+constexpr std::size_t kBlockBytes = 64 * 1024;
 // Enough for any token and the character after it.
 constexpr std::ptrdiff_t kLookahead = 32;
 constexpr int kMaxIntegerChars = 15;
