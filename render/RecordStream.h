@@ -29,7 +29,8 @@
 // handed over to it had exactly so many to come and shows them if that
 // record is shown; anywhere else (a file laid out in an unusual way) one
 // worker reads the rest of the file from the place of hand-over, in the
-// record it was in. The items are therefore those of one reader reading the
+// record it was in. A chunk in which no line starts (inside one long line)
+// is passed over. The items are therefore those of one reader reading the
 // file from the front.
 //
 // Memory stays within what a few chunks' bytes can hold, whatever the size
