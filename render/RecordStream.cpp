@@ -215,7 +215,7 @@ bool RecordStream::ReadLeadPoints(CVectorReader& reader, Chunk& chunk, Filling& 
         chunk.leadKnown = true;
     }
     if (end == LeadEnd::Header) return true;
-    FinishChunk(chunk, filling, end == LeadEnd::HandOver, handOverAt, OpenRecord{});
+    FinishChunk(chunk, filling, end == LeadEnd::HandOver ? handOverAt : kNoOffset, OpenRecord{});
     return false;
 }
 
@@ -229,7 +229,7 @@ void RecordStream::ReadRecords(CVectorReader& reader, Chunk& chunk, Filling& fil
     for (std::uint32_t read = 1;; ++read) {
         if (read % kBlockItems == 0 && m_stopping) return;
         const std::int64_t offset = reader.NextTokenOffset();
-        if (offset == handOverAt) return FinishChunk(chunk, filling, true, offset, open);
+        if (offset == handOverAt) return FinishChunk(chunk, filling, offset, open);
         if (offset > handOverAt) {
             handOverAt = kNoLimit;
             filling.waitsForRoom = true;
@@ -260,18 +260,19 @@ void RecordStream::ReadRecords(CVectorReader& reader, Chunk& chunk, Filling& fil
         open = OpenRecord{std::max(count, 0), IsVisible(m_request, codeLetter)};
         if (open.shown && !Emit(chunk, filling, Item{Kind::Header, codeLetter, count, {}})) return;
     }
-    FinishChunk(chunk, filling, false, kNoOffset, OpenRecord{});
+    FinishChunk(chunk, filling, kNoOffset, OpenRecord{});
 }
 
-void RecordStream::FinishChunk(Chunk& chunk, Filling& filling, bool handedOver,
-                               std::int64_t handOverAt, OpenRecord open) {
+// `handedOverAt` is where the next chunk takes over, or kNoOffset where the
+// chunk ended the data or could not be handed over.
+void RecordStream::FinishChunk(Chunk& chunk, Filling& filling, std::int64_t handedOverAt,
+                               OpenRecord open) {
     if (filling.block && !filling.block->empty() && !Publish(chunk, filling, filling.waitsForRoom))
         return;
     {
         std::lock_guard lock(m_mutex);
         chunk.finished = true;
-        chunk.handedOver = handedOver;
-        chunk.handOverAt = handOverAt;
+        chunk.handOverAt = handedOverAt;
         chunk.handedRecord = open;
     }
     m_changed.notify_all();
@@ -313,28 +314,32 @@ bool RecordStream::LeadFits(const Chunk& chunk, OpenRecord open) {
     return false;
 }
 
+// Drops the drawing thread's chunk, which its worker has finished, and lets
+// the workers take a chunk further on.
+void RecordStream::LeaveDrawingChunk() {
+    m_chunks[m_drawingChunk].reset();
+    ++m_drawingChunk;
+    m_changed.notify_all();
+}
+
 // Leaves a finished chunk for the next, which starts where it handed over.
 // Where the next chunk's lead points do not fit the record open there, one
 // worker reads on from that place, in that record. False when the drawing
 // thread should stop.
 bool RecordStream::MoveToNextChunk(std::unique_lock<std::mutex>& lock) {
     const Chunk& done = *m_chunks[m_drawingChunk];
-    if (!done.handedOver) return false;  // its worker was stopped
+    if (done.handOverAt == kNoOffset) return false;  // its worker was stopped
     const std::int64_t handOverAt = done.handOverAt;
     const bool endedInLead = done.searched && done.leadEnd == Chunk::LeadEnd::HandOver;
     const OpenRecord open = endedInLead
                                 ? OpenRecord{m_open.pointsLeft - done.leadPoints, m_open.shown}
                                 : done.handedRecord;
-    m_chunks[m_drawingChunk].reset();
-    ++m_drawingChunk;
-    m_changed.notify_all();
+    LeaveDrawingChunk();
     while (m_drawingChunk < m_chunks.size()) {
         if (!WaitOrStop(lock, [this] { return m_chunks[m_drawingChunk]->leadKnown; })) return false;
         const Chunk& next = *m_chunks[m_drawingChunk];
         if (next.start == kNoOffset && handOverAt >= next.end) {  // passed over whole
-            m_chunks[m_drawingChunk].reset();
-            ++m_drawingChunk;
-            m_changed.notify_all();
+            LeaveDrawingChunk();
             continue;
         }
         if (next.start == handOverAt && LeadFits(next, open)) {

@@ -94,8 +94,7 @@ private:
         std::int32_t leadPoints = 0;
         enum class LeadEnd : std::uint8_t { Header, HandOver, Other } leadEnd = LeadEnd::Header;
         bool finished = false;
-        bool handedOver = false;  // it ended where the next chunk starts
-        std::int64_t handOverAt = kNoOffset;
+        std::int64_t handOverAt = kNoOffset;  // where the next chunk takes over, if it does
         OpenRecord handedRecord;
         std::deque<std::unique_ptr<Block>> ready;
     };
@@ -118,11 +117,11 @@ private:
                         std::int64_t handOverAt);
     void ReadRecords(CVectorReader& reader, Chunk& chunk, Filling& filling,
                      std::int64_t handOverAt);
-    void FinishChunk(Chunk& chunk, Filling& filling, bool handedOver, std::int64_t handOverAt,
-                     OpenRecord open);
+    void FinishChunk(Chunk& chunk, Filling& filling, std::int64_t handedOverAt, OpenRecord open);
     bool Emit(Chunk& chunk, Filling& filling, Item item, double longitude = 0, double latitude = 0);
     bool Publish(Chunk& chunk, Filling& filling, bool wait);
     std::unique_ptr<Block> TakeFreeBlock();
+    void LeaveDrawingChunk();
     bool MoveToNextChunk(std::unique_lock<std::mutex>& lock);
     static bool LeadFits(const Chunk& chunk, OpenRecord open);
     template <typename Condition>
