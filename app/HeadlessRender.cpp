@@ -1,6 +1,5 @@
 #include "app/HeadlessRender.h"
 
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -20,7 +19,6 @@
 
 #include "app/CommandLineSetup.h"
 #include "app/DataFiles.h"
-#include "app/FontconfigReading.h"
 #include "app/OutputFileDevice.h"
 #include "app/PngWriter.h"
 #include "device/LoggingDeviceContext.h"
@@ -100,42 +98,16 @@ QtDeviceContext::Facts ScreenFacts(QSize size, bool mono) {
     return facts;
 }
 
-// Pixel memory in huge pages where the system offers them: a large image
-// then costs a few page faults instead of thousands, which on virtual
-// machines weigh as much as drawing the map.
-class PixelBuffer {
-public:
-    explicit PixelBuffer(std::size_t bytes) : m_bytes(RoundUp(bytes)) {
-        m_data = std::aligned_alloc(kHugePageBytes, m_bytes);
-        if (m_data != nullptr) ::madvise(m_data, m_bytes, MADV_HUGEPAGE);
-    }
-    ~PixelBuffer() { std::free(m_data); }
-    PixelBuffer(const PixelBuffer&) = delete;
-    PixelBuffer& operator=(const PixelBuffer&) = delete;
-    uchar* data() const { return static_cast<uchar*>(m_data); }
-
-private:
-    static constexpr std::size_t kHugePageBytes = 2 * 1024 * 1024;
-    static std::size_t RoundUp(std::size_t bytes) {
-        return (bytes + kHugePageBytes - 1) / kHugePageBytes * kHugePageBytes;
-    }
-    std::size_t m_bytes;
-    void* m_data;
-};
-
-bool RenderPng(const RenderRequest& request, const Pass& pass, OutputFile& out, QString& error) {
-    const int bytesPerLine = request.clientSize.width() * 4;
-    PixelBuffer pixels(static_cast<std::size_t>(bytesPerLine) *
-                       static_cast<std::size_t>(request.clientSize.height()));
-    if (pixels.data() == nullptr) {
+bool RenderPng(const RenderRequest& request, const Pass& pass, PixelBuffer& pixels, OutputFile& out,
+               QString& error) {
+    if (pixels.Data() == nullptr) {
         error = QStringLiteral("not enough memory for a %1 x %2 image")
-                    .arg(request.clientSize.width())
-                    .arg(request.clientSize.height());
+                    .arg(pixels.Size().width())
+                    .arg(pixels.Size().height());
         return false;
     }
-    QImage image(pixels.data(), request.clientSize.width(), request.clientSize.height(),
-                 bytesPerLine, QImage::Format_RGB32);
-    image.fill(Qt::white);
+    QImage image(pixels.Data(), pixels.Size().width(), pixels.Size().height(),
+                 pixels.BytesPerLine(), QImage::Format_RGB32);
     QPainter painter(&image);
     const bool drawn = pass.Draw(painter, ScreenFacts(request.clientSize, request.mono));
     painter.end();
@@ -278,10 +250,11 @@ bool ParseRenderRequest(const std::vector<std::string>& arguments, RenderRequest
 
 namespace {
 
-bool Render(const RenderRequest& request, const Pass& pass, OutputFile& out, QString& error) {
+bool Render(const RenderRequest& request, const Pass& pass, RenderHeadStart& headStart,
+            OutputFile& out, QString& error) {
     switch (*KindOf(request.outputPath)) {
         case OutputKind::Png:
-            return RenderPng(request, pass, out, error);
+            return RenderPng(request, pass, *headStart.pixels, out, error);
         case OutputKind::Svg:
             return RenderSvg(request, pass, out);
         case OutputKind::Pdf:
@@ -290,7 +263,7 @@ bool Render(const RenderRequest& request, const Pass& pass, OutputFile& out, QSt
     return false;
 }
 
-bool RunRenderOrThrow(const RenderRequest& request, FontconfigReading& fonts, QString& error) {
+bool RunRenderOrThrow(const RenderRequest& request, RenderHeadStart& headStart, QString& error) {
     MapSettings settings;
     if (!LoadSettings(request.settingsPath, settings, error)) return false;
     request.overrides.ApplyTo(settings);
@@ -314,8 +287,8 @@ bool RunRenderOrThrow(const RenderRequest& request, FontconfigReading& fonts, QS
         log << "# Kartola " << KARTOLA_VERSION << "\n# world.vec: " << vectorPath << '\n';
     }
     const Pass pass{settings, vectorPath, request.logPath.empty() ? nullptr : &log,
-                    request.overrides.paths, fonts};
-    if (!Render(request, pass, out, error)) {
+                    request.overrides.paths, headStart.fonts};
+    if (!Render(request, pass, headStart, out, error)) {
         if (error.isEmpty() && out.Failed()) error = WriteError(request.outputPath, out);
         if (error.isEmpty())
             error = QStringLiteral("cannot open vector file %1").arg(ShownPath(vectorPath));
@@ -334,9 +307,13 @@ bool RunRenderOrThrow(const RenderRequest& request, FontconfigReading& fonts, QS
 
 }  // namespace
 
-bool RunRender(const RenderRequest& request, FontconfigReading& fonts, QString& error) {
+RenderHeadStart::RenderHeadStart(const RenderRequest& request) {
+    if (KindOf(request.outputPath) == OutputKind::Png) pixels.emplace(request.clientSize);
+}
+
+bool RunRender(const RenderRequest& request, RenderHeadStart& headStart, QString& error) {
     try {
-        return RunRenderOrThrow(request, fonts, error);
+        return RunRenderOrThrow(request, headStart, error);
     } catch (const std::bad_alloc&) {
         // Qt's writers and the painter take memory as they go; the files
         // already begun are dropped as the stack unwinds.
@@ -358,9 +335,9 @@ int RenderMain(const std::vector<std::string>& arguments, int& argc, char** argv
     // frees the setup read, and would read a second one were it not read.
     std::optional<QGuiApplication> app;
     UseOffscreenPlatform();  // before the reading: the environment is settled
-    FontconfigReading fonts;
+    RenderHeadStart headStart(request);
     MakeHeadlessApplication(app, argc, argv);
-    const bool rendered = RunRender(request, fonts, error);
+    const bool rendered = RunRender(request, headStart, error);
     if (!rendered) std::fprintf(stderr, "kartola: %s\n", qPrintable(error));
     // Every file is settled now, committed or its temporary gone.
     return EndWithoutTeardown(rendered ? 0 : 1);

@@ -3,12 +3,13 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/FontconfigReading.h"
 #include "app/MapOverrides.h"
-
-class FontconfigReading;
+#include "app/PixelBuffer.h"
 
 // `kartola --render OUT [--log FILE] [--size WxH] [--page A4|Letter]
 //  [--landscape] [--mono] [--loc FILE] [--vec FILE] [map options]`: one
@@ -36,11 +37,21 @@ constexpr int kDefaultClientSide = 400;
 bool ParseRenderRequest(const std::vector<std::string>& arguments, RenderRequest& request,
                         QString& error);
 
+// What a render begins on threads of its own before Qt starts: reading
+// fontconfig's setup and, for a PNG, the picture's white memory. Begin it
+// once the environment is settled (see FontconfigReading).
+struct RenderHeadStart {
+    explicit RenderHeadStart(const RenderRequest& request);
+
+    FontconfigReading fonts;
+    std::optional<PixelBuffer> pixels;
+};
+
 // Renders the request; on failure returns false with one line in `error`
 // that names the cause ("No space left on device"). Each output is written
-// whole or not at all: an old file stays as it was. `fonts` is finished
-// before the drawing.
-bool RunRender(const RenderRequest& request, FontconfigReading& fonts, QString& error);
+// whole or not at all: an old file stays as it was. The head start is
+// waited for where the drawing needs it.
+bool RunRender(const RenderRequest& request, RenderHeadStart& headStart, QString& error);
 
 // Runs the whole command: messages on stderr, the process exit status back.
 // Bad arguments are told before Qt's GUI application is made from the

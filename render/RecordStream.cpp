@@ -70,7 +70,7 @@ void RecordStream::StopWorkers() {
         m_stop = true;
     }
     m_stopping = true;
-    m_changed.notify_all();
+    m_workerNews.notify_all();
     for (std::thread& worker : m_workers) worker.join();
     m_workers.clear();
 }
@@ -86,7 +86,7 @@ void RecordStream::Work(CVectorReader& reader) {
 // null when there is none or the stream stops.
 RecordStream::Chunk* RecordStream::TakeChunk() {
     std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [this] {
+    m_workerNews.wait(lock, [this] {
         return m_stop || m_nextChunk >= m_chunks.size() ||
                m_nextChunk < m_drawingChunk + kChunksAhead;
     });
@@ -125,14 +125,23 @@ bool RecordStream::Publish(Chunk& chunk, Filling& filling, bool wait) {
     }
     filling.longitudes.clear();
     filling.latitudes.clear();
+    bool drawing;
     {
         std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [&] { return m_stop || !wait || chunk.ready.size() < kBlocksAhead; });
+        m_workerNews.wait(lock,
+                          [&] { return m_stop || !wait || chunk.ready.size() < kBlocksAhead; });
         if (m_stop) return false;
         chunk.ready.push_back(std::move(filling.block));
+        drawing = IsDrawingChunk(chunk);
     }
-    m_changed.notify_all();
+    // The drawing thread waits only on its own chunk, and looks at the
+    // others' blocks once it gets there.
+    if (drawing) m_drawingNews.notify_one();
     return true;
+}
+
+bool RecordStream::IsDrawingChunk(const Chunk& chunk) const {
+    return m_drawingChunk < m_chunks.size() && m_chunks[m_drawingChunk].get() == &chunk;
 }
 
 // Adds an item, with the position of a point; false when the stream stops.
@@ -160,7 +169,7 @@ void RecordStream::ProduceChunk(CVectorReader& reader, Chunk& chunk, Filling& fi
             chunk.leadKnown = true;
             chunk.finished = true;
         }
-        m_changed.notify_all();
+        m_drawingNews.notify_one();
         return;
     }
     std::int64_t handOverAt = kNoLimit;
@@ -175,7 +184,7 @@ void RecordStream::ProduceChunk(CVectorReader& reader, Chunk& chunk, Filling& fi
         chunk.start = start;
         chunk.leadKnown = true;
     }
-    m_changed.notify_all();
+    m_drawingNews.notify_one();
     ReadRecords(reader, chunk, filling, handOverAt);
 }
 
@@ -275,14 +284,14 @@ void RecordStream::FinishChunk(Chunk& chunk, Filling& filling, std::int64_t hand
         chunk.handOverAt = handedOverAt;
         chunk.handedRecord = open;
     }
-    m_changed.notify_all();
+    m_drawingNews.notify_one();
 }
 
 // Waits until `condition` holds, asking now and then whether to stop. False
 // when the drawing thread should stop.
 template <typename Condition>
 bool RecordStream::WaitOrStop(std::unique_lock<std::mutex>& lock, Condition condition) {
-    while (!m_changed.wait_for(lock, kStopPoll, condition)) {
+    while (!m_drawingNews.wait_for(lock, kStopPoll, condition)) {
         lock.unlock();
         const bool stop = m_shouldStop();
         lock.lock();
@@ -319,7 +328,7 @@ bool RecordStream::LeadFits(const Chunk& chunk, OpenRecord open) {
 void RecordStream::LeaveDrawingChunk() {
     m_chunks[m_drawingChunk].reset();
     ++m_drawingChunk;
-    m_changed.notify_all();
+    m_workerNews.notify_all();
 }
 
 // Leaves a finished chunk for the next, which starts where it handed over.
@@ -374,7 +383,8 @@ const RecordStream::Item& RecordStream::Next() {
             m_current = std::move(chunk.ready.front());
             chunk.ready.pop_front();
             m_next = 0;
-            m_changed.notify_all();
+            // Only now may a worker waiting for room in the chunk go on.
+            if (chunk.ready.size() == kBlocksAhead - 1) m_workerNews.notify_all();
         }
         const Item& item = (*m_current)[m_next++];
         if (m_pointsToDrop > 0 && item.kind == Kind::Point) {

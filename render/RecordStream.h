@@ -120,6 +120,7 @@ private:
     void FinishChunk(Chunk& chunk, Filling& filling, std::int64_t handedOverAt, OpenRecord open);
     bool Emit(Chunk& chunk, Filling& filling, Item item, double longitude = 0, double latitude = 0);
     bool Publish(Chunk& chunk, Filling& filling, bool wait);
+    bool IsDrawingChunk(const Chunk& chunk) const;
     std::unique_ptr<Block> TakeFreeBlock();
     void LeaveDrawingChunk();
     bool MoveToNextChunk(std::unique_lock<std::mutex>& lock);
@@ -138,7 +139,10 @@ private:
     std::atomic<bool> m_stopping = false;  // m_stop, read without the lock
 
     std::mutex m_mutex;
-    std::condition_variable m_changed;
+    // Each side is woken only for news it waits for: a wake-up for nothing
+    // costs two context switches, and on a virtual machine those weigh.
+    std::condition_variable m_drawingNews;  // a block or the end of the drawing chunk
+    std::condition_variable m_workerNews;   // a chunk to take, room in a chunk, stop
     std::vector<std::unique_ptr<Chunk>> m_chunks;
     std::size_t m_nextChunk = 0;     // the next chunk a worker takes
     std::size_t m_drawingChunk = 0;  // the chunk the drawing thread reads
