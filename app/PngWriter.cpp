@@ -3,6 +3,10 @@
 #include <libdeflate.h>
 #include <zlib.h>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include <QIODevice>
 #include <QImage>
 #include <QtEndian>
@@ -13,37 +17,25 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/RunLengthDeflater.h"
+
 namespace {
 
 constexpr std::size_t kMaxPaletteColours = 256;
 constexpr std::size_t kChunkBytes = 256 * 1024;
-constexpr std::size_t kStagingBytes = 64 * 1024;
-constexpr int kWindowBits = 15;  // 32 KiB, as the zlib header says
-constexpr int kMemLevel = 8;
 
-// One stretch of the image's deflate data, compressed by zlib on its own
-// and joined to the others in order: every stretch but the last ends on a
-// byte boundary with an empty stored block (a sync flush). Runs of one
-// byte are all zlib looks for (Z_RLE): a map is long runs of white between
-// thin lines, and this finds them at about the speed of zlib's fastest
-// level with files seven tenths its size.
+// One stretch of the image's deflate data, compressed on its own and
+// joined to the others in order, with its Adler-32 checksum.
 class DeflateStretch {
 public:
-    explicit DeflateStretch(bool last) : m_last(last), m_staging(kStagingBytes) {
-        m_ready = deflateInit2(&m_stream, 1, Z_DEFLATED, -kWindowBits, kMemLevel, Z_RLE) == Z_OK;
-    }
-    ~DeflateStretch() {
-        if (m_ready) deflateEnd(&m_stream);
-    }
-    DeflateStretch(const DeflateStretch&) = delete;
-    DeflateStretch& operator=(const DeflateStretch&) = delete;
+    explicit DeflateStretch(bool last) : m_last(last), m_deflater(m_out) {}
 
-    bool Add(const std::uint8_t* bytes, std::size_t size) {
+    void Add(const std::uint8_t* bytes, std::size_t size) {
         m_adler = libdeflate_adler32(m_adler, bytes, size);
         m_total += size;
-        return Deflate(bytes, size, Z_NO_FLUSH);
+        m_deflater.Add(bytes, size);
     }
-    bool Finish() { return Deflate(nullptr, 0, m_last ? Z_FINISH : Z_SYNC_FLUSH); }
+    void Finish() { m_deflater.Finish(m_last); }
 
     // The compressed bytes so far, for the caller to write out and clear.
     std::vector<std::uint8_t>& Output() { return m_out; }
@@ -51,24 +43,9 @@ public:
     std::uint64_t BytesAdded() const { return m_total; }
 
 private:
-    bool Deflate(const std::uint8_t* bytes, std::size_t size, int flush) {
-        if (!m_ready) return false;
-        m_stream.next_in = const_cast<Bytef*>(bytes);
-        m_stream.avail_in = static_cast<uInt>(size);
-        do {
-            m_stream.next_out = m_staging.data();
-            m_stream.avail_out = static_cast<uInt>(m_staging.size());
-            if (deflate(&m_stream, flush) == Z_STREAM_ERROR) return false;
-            m_out.insert(m_out.end(), m_staging.data(), m_stream.next_out);
-        } while (m_stream.avail_out == 0);
-        return true;
-    }
-
-    z_stream m_stream{};
-    bool m_ready;
     bool m_last;
-    std::vector<std::uint8_t> m_staging;
     std::vector<std::uint8_t> m_out;
+    RunLengthDeflater m_deflater;
     std::uint32_t m_adler = 1;  // Adler-32 of nothing
     std::uint64_t m_total = 0;
 };
@@ -121,6 +98,35 @@ void PackFourRgb(const QRgb* pixels, std::uint8_t* bytes) {
     std::memcpy(bytes, words.data(), sizeof words);
 }
 
+#if defined(__x86_64__)
+// Red, green and blue of four pixels at a time, by one byte shuffle (a
+// pixel in memory is blue, green, red, alpha); how many pixels were done.
+[[gnu::target("ssse3")]] int PackRgbShuffled(const QRgb* pixels, int width, std::uint8_t* rgb) {
+    const __m128i order = _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
+    int x = 0;
+    for (; x + 4 <= width; x += 4, rgb += 12) {
+        const __m128i packed =
+            _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + x)), order);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(rgb), packed);
+        const auto last = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(packed, 8)));
+        std::memcpy(rgb + 8, &last, sizeof last);
+    }
+    return x;
+}
+#endif
+
+// Red, green and blue of the first pixels of a row, four at a time; how
+// many pixels were done.
+int PackRgb(const QRgb* pixels, int width, std::uint8_t* rgb) {
+#if defined(__x86_64__)
+    static const bool shuffles = __builtin_cpu_supports("ssse3");
+    if (shuffles) return PackRgbShuffled(pixels, width, rgb);
+#endif
+    int x = 0;
+    for (; x + 4 <= width; x += 4, rgb += 12) PackFourRgb(pixels + x, rgb);
+    return x;
+}
+
 // One row as PNG stores it: filter byte 0 (none), then palette indices
 // (one bit each for two colours, else a byte) or red, green and blue.
 void EncodeRow(const QRgb* line, int width, const std::unordered_map<QRgb, std::uint8_t>* indexOf,
@@ -129,10 +135,8 @@ void EncodeRow(const QRgb* line, int width, const std::unordered_map<QRgb, std::
         // Written over in place: the row keeps its size from one to the next.
         row.resize(1 + 3 * static_cast<std::size_t>(width));
         row[0] = 0;
-        std::uint8_t* rgb = row.data() + 1;
-        int x = 0;
-        for (; x + 4 <= width; x += 4, rgb += 12) PackFourRgb(line + x, rgb);
-        for (; x < width; ++x, rgb += 3) {
+        int x = PackRgb(line, width, row.data() + 1);
+        for (std::uint8_t* rgb = row.data() + 1 + 3 * x; x < width; ++x, rgb += 3) {
             rgb[0] = static_cast<std::uint8_t>(qRed(line[x]));
             rgb[1] = static_cast<std::uint8_t>(qGreen(line[x]));
             rgb[2] = static_cast<std::uint8_t>(qBlue(line[x]));
@@ -172,10 +176,11 @@ bool CompressRows(const QImage& image, int first, int end, const ColourIndex* in
     for (int y = first; y < end; ++y) {
         EncodeRow(reinterpret_cast<const QRgb*>(image.constScanLine(y)), image.width(), indexOf,
                   oneBit, row);
-        if (!deflater.Add(row.data(), row.size())) return false;
+        deflater.Add(row.data(), row.size());
         if (deflater.Output().size() >= kChunkBytes && !drain(deflater.Output())) return false;
     }
-    return deflater.Finish() && drain(deflater.Output());
+    deflater.Finish();
+    return drain(deflater.Output());
 }
 
 // The zlib stream of the rows in IDAT chunks. The lower half of the image

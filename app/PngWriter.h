@@ -3,8 +3,8 @@
 class QImage;
 class QIODevice;
 
-// Writes `image` as a PNG quickly: rows unfiltered and compressed by zlib
-// as runs of one byte, in two halves on two threads; with a palette when
+// Writes `image` as a PNG quickly: rows unfiltered and compressed as runs
+// of one byte (RunLengthDeflater), in two halves on two threads; with a palette when
 // the image holds at most 256 colours (one bit a pixel for two colours, as
 // a black-and-white device's picture), else in true colour. Several times
 // quicker than Qt's writer, whose adaptive row filters cost more than the
