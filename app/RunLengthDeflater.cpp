@@ -25,8 +25,8 @@ struct LengthCode {
 };
 
 constexpr std::array<LengthCode, kMaxCopy + 1> MakeLengthCodes() {
-    constexpr std::array<int, 29> base = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,
-                                          15, 17, 19, 23, 27, 31, 35, 43, 51,  59,
+    constexpr std::array<int, 29> base = {3,  4,  5,  6,   7,   8,   9,   10,  11, 13,
+                                          15, 17, 19, 23,  27,  31,  35,  43,  51, 59,
                                           67, 83, 99, 115, 131, 163, 195, 227, 258};
     constexpr std::array<int, 29> extraBits = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
                                                2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
@@ -34,9 +34,9 @@ constexpr std::array<LengthCode, kMaxCopy + 1> MakeLengthCodes() {
     for (std::size_t index = 0; index < base.size(); ++index) {
         const int span = index + 1 == base.size() ? 1 : base[index + 1] - base[index];
         for (int length = base[index]; length < base[index] + span; ++length) {
-            codes[static_cast<std::size_t>(length)] = {static_cast<std::uint8_t>(index),
-                                                       static_cast<std::uint8_t>(extraBits[index]),
-                                                       static_cast<std::uint8_t>(length - base[index])};
+            codes[static_cast<std::size_t>(length)] = {
+                static_cast<std::uint8_t>(index), static_cast<std::uint8_t>(extraBits[index]),
+                static_cast<std::uint8_t>(length - base[index])};
         }
     }
     return codes;
@@ -52,8 +52,8 @@ std::vector<std::uint8_t> CodeLengths(const std::uint32_t* frequencies, std::siz
                                       int maxBits) {
     std::vector<std::uint32_t> weights(frequencies, frequencies + count);
     for (std::size_t symbol = 0;
-         symbol < count && std::count_if(weights.begin(), weights.end(),
-                                         [](std::uint32_t w) { return w > 0; }) < 2;
+         symbol < count &&
+         std::count_if(weights.begin(), weights.end(), [](std::uint32_t w) { return w > 0; }) < 2;
          ++symbol) {
         weights[symbol] = std::max<std::uint32_t>(weights[symbol], 1);
     }
@@ -116,10 +116,11 @@ std::vector<std::uint16_t> CanonicalCodes(const std::vector<std::uint8_t>& lengt
     for (std::size_t symbol = 0; symbol < lengths.size(); ++symbol) {
         const int length = lengths[symbol];
         if (length == 0) continue;
-        const std::uint16_t code = next[length]++;
-        std::uint16_t reversed = 0;
-        for (int bit = 0; bit < length; ++bit) reversed |= ((code >> bit) & 1u) << (length - 1 - bit);
-        codes[symbol] = reversed;
+        const unsigned code = next[length]++;
+        unsigned reversed = 0;
+        for (int bit = 0; bit < length; ++bit)
+            reversed |= ((code >> bit) & 1u) << (length - 1 - bit);
+        codes[symbol] = static_cast<std::uint16_t>(reversed);
     }
     return codes;
 }
@@ -142,7 +143,8 @@ std::vector<LengthStep> LengthSteps(const std::vector<std::uint8_t>& lengths) {
         i += run;
         if (length == 0) {
             for (; run >= 11; run -= std::min<std::size_t>(run, 138))
-                steps.push_back({18, static_cast<std::uint8_t>(std::min<std::size_t>(run, 138) - 11), 7});
+                steps.push_back(
+                    {18, static_cast<std::uint8_t>(std::min<std::size_t>(run, 138) - 11), 7});
             if (run >= 3) {
                 steps.push_back({17, static_cast<std::uint8_t>(run - 3), 3});
                 run = 0;
@@ -151,7 +153,8 @@ std::vector<LengthStep> LengthSteps(const std::vector<std::uint8_t>& lengths) {
             steps.push_back({length, 0, 0});
             --run;
             for (; run >= 3; run -= std::min<std::size_t>(run, 6))
-                steps.push_back({16, static_cast<std::uint8_t>(std::min<std::size_t>(run, 6) - 3), 2});
+                steps.push_back(
+                    {16, static_cast<std::uint8_t>(std::min<std::size_t>(run, 6) - 3), 2});
         }
         for (; run > 0; --run) steps.push_back({length, 0, 0});
     }
@@ -326,8 +329,8 @@ void RunLengthDeflater::WriteBlock(bool last) {
 void RunLengthDeflater::WriteBlockHeader(BitWriter& bits, bool last,
                                          const std::vector<std::uint8_t>& lengths,
                                          std::size_t literalCount) const {
-    std::vector<std::uint8_t> allLengths(lengths.begin(),
-                                         lengths.begin() + static_cast<std::ptrdiff_t>(literalCount));
+    std::vector<std::uint8_t> allLengths(
+        lengths.begin(), lengths.begin() + static_cast<std::ptrdiff_t>(literalCount));
     allLengths.insert(allLengths.end(), kDistanceLengths.begin(), kDistanceLengths.end());
     const std::vector<LengthStep> steps = LengthSteps(allLengths);
     std::array<std::uint32_t, kCodeLengthCodes> stepFrequencies{};
@@ -343,8 +346,7 @@ void RunLengthDeflater::WriteBlockHeader(BitWriter& bits, bool last,
     bits.Put(static_cast<std::uint32_t>(literalCount - 257), 5);
     bits.Put(static_cast<std::uint32_t>(kDistanceLengths.size() - 1), 5);
     bits.Put(static_cast<std::uint32_t>(stepLengthCount - 4), 4);
-    for (std::size_t i = 0; i < stepLengthCount; ++i)
-        bits.Put(stepLengths[kCodeLengthOrder[i]], 3);
+    for (std::size_t i = 0; i < stepLengthCount; ++i) bits.Put(stepLengths[kCodeLengthOrder[i]], 3);
     for (const LengthStep& step : steps) {
         bits.Put(stepCodes[step.symbol], stepLengths[step.symbol]);
         bits.Put(step.extraValue, step.extraBits);

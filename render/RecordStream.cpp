@@ -1,6 +1,8 @@
 #include "render/RecordStream.h"
 
+#include <algorithm>
 #include <chrono>
+#include <utility>
 
 namespace {
 
@@ -13,6 +15,7 @@ constexpr std::size_t kBlocksAhead = 8;
 // Chunks the workers may work on at once, counting the drawing thread's.
 constexpr std::size_t kChunksAhead = 3;
 constexpr int kWorkers = 2;
+
 // How often the drawing thread, waiting for a worker, asks whether to stop.
 constexpr std::chrono::milliseconds kStopPoll{20};
 
@@ -79,6 +82,8 @@ void RecordStream::StopWorkers() {
 // page fault a page, which on a virtual machine takes several microseconds.
 void RecordStream::Work(CVectorReader& reader) {
     Filling filling;
+    filling.longitudes.resize(2 * kBlockItems);
+    filling.latitudes.resize(2 * kBlockItems);
     while (Chunk* chunk = TakeChunk()) ProduceChunk(reader, *chunk, filling);
 }
 
@@ -112,7 +117,7 @@ std::unique_ptr<RecordStream::Block> RecordStream::TakeFreeBlock() {
 // the chunk has enough blocks waiting, unless told not to. False when the
 // stream stops.
 bool RecordStream::Publish(Chunk& chunk, Filling& filling, bool wait) {
-    const std::size_t points = filling.longitudes.size();
+    const std::size_t points = std::exchange(filling.points, 0);
     filling.xs.resize(points);
     filling.ys.resize(points);
     m_mapper.MapMany(filling.longitudes.data(), filling.latitudes.data(), points, filling.xs.data(),
@@ -123,8 +128,6 @@ bool RecordStream::Publish(Chunk& chunk, Filling& filling, bool wait) {
         item.device = DeviceXY{filling.xs[mapped], filling.ys[mapped]};
         ++mapped;
     }
-    filling.longitudes.clear();
-    filling.latitudes.clear();
     bool drawing;
     {
         std::unique_lock lock(m_mutex);
@@ -150,8 +153,9 @@ bool RecordStream::Emit(Chunk& chunk, Filling& filling, Item item, double longit
     if (!filling.block) filling.block = TakeFreeBlock();
     filling.block->push_back(item);
     if (item.kind == Kind::Point) {
-        filling.longitudes.push_back(longitude);
-        filling.latitudes.push_back(latitude);
+        filling.longitudes[filling.points] = longitude;
+        filling.latitudes[filling.points] = latitude;
+        ++filling.points;
     }
     return filling.block->size() < kBlockItems || Publish(chunk, filling, filling.waitsForRoom);
 }
@@ -209,6 +213,13 @@ bool RecordStream::ReadLeadPoints(CVectorReader& reader, Chunk& chunk, Filling& 
             end = LeadEnd::Header;
             break;
         }
+        // A run stops before a header-like line too: its code letter does
+        // not read as a number.
+        OpenRecord lead{kMaxPoints - leadPoints, true};
+        const PointRun run = ReadPointRun(reader, chunk, filling, lead, handOverAt);
+        if (run == PointRun::Stopped) return false;
+        leadPoints = kMaxPoints - lead.pointsLeft;
+        if (run == PointRun::Read) continue;
         double longitude;
         double latitude;
         if (leadPoints == kMaxPoints || !reader.ReadPoint(longitude, latitude)) break;
@@ -235,8 +246,13 @@ bool RecordStream::ReadLeadPoints(CVectorReader& reader, Chunk& chunk, Filling& 
 void RecordStream::ReadRecords(CVectorReader& reader, Chunk& chunk, Filling& filling,
                                std::int64_t handOverAt) {
     OpenRecord open = chunk.opening;
-    for (std::uint32_t read = 1;; ++read) {
-        if (read % kBlockItems == 0 && m_stopping) return;
+    for (;;) {
+        if (m_stopping) return;
+        if (open.pointsLeft > 0) {
+            const PointRun run = ReadPointRun(reader, chunk, filling, open, handOverAt);
+            if (run == PointRun::Stopped) return;
+            if (run == PointRun::Read) continue;
+        }
         const std::int64_t offset = reader.NextTokenOffset();
         if (offset == handOverAt) return FinishChunk(chunk, filling, offset, open);
         if (offset > handOverAt) {
@@ -270,6 +286,33 @@ void RecordStream::ReadRecords(CVectorReader& reader, Chunk& chunk, Filling& fil
         if (open.shown && !Emit(chunk, filling, Item{Kind::Header, codeLetter, count, {}})) return;
     }
     FinishChunk(chunk, filling, kNoOffset, OpenRecord{});
+}
+
+// Reads as many of the open record's points at once as its block has room
+// for, stopping before the place of hand-over. None where the next point
+// must be read alone.
+RecordStream::PointRun RecordStream::ReadPointRun(CVectorReader& reader, Chunk& chunk,
+                                                  Filling& filling, OpenRecord& open,
+                                                  std::int64_t handOverAt) {
+    if (open.shown && !filling.block) filling.block = TakeFreeBlock();
+    // A hidden record's points are read behind the block's and let go.
+    const std::size_t room = open.shown ? kBlockItems - filling.block->size() : kBlockItems;
+    const std::int32_t wanted = std::min(open.pointsLeft, static_cast<std::int32_t>(room));
+    const std::int32_t read =
+        reader.ReadPoints(wanted, handOverAt, filling.longitudes.data() + filling.points,
+                          filling.latitudes.data() + filling.points);
+    open.pointsLeft -= read;
+    const std::size_t kept = open.shown ? static_cast<std::size_t>(read) : 0;
+    filling.points += kept;
+    if (kept > 0) {
+        Block& block = *filling.block;
+        const std::size_t first = block.size();
+        block.resize(first + kept);
+        for (std::size_t i = first; i < block.size(); ++i) block[i].kind = Kind::Point;
+        if (block.size() == kBlockItems && !Publish(chunk, filling, filling.waitsForRoom))
+            return PointRun::Stopped;
+    }
+    return read > 0 ? PointRun::Read : PointRun::None;
 }
 
 // `handedOverAt` is where the next chunk takes over, or kNoOffset where the

@@ -101,8 +101,12 @@ private:
     // A worker's block being filled, with the points still to be mapped.
     struct Filling {
         std::unique_ptr<Block> block;
+        // The block's points still to be mapped, the first `points` of the
+        // room: a block's worth, and as much again for a hidden record's
+        // points, read and let go.
         std::vector<double> longitudes;
         std::vector<double> latitudes;
+        std::size_t points = 0;
         std::vector<int> xs;
         std::vector<int> ys;
         bool waitsForRoom = true;
@@ -117,6 +121,9 @@ private:
                         std::int64_t handOverAt);
     void ReadRecords(CVectorReader& reader, Chunk& chunk, Filling& filling,
                      std::int64_t handOverAt);
+    enum class PointRun : std::uint8_t { Read, None, Stopped };
+    PointRun ReadPointRun(CVectorReader& reader, Chunk& chunk, Filling& filling, OpenRecord& open,
+                          std::int64_t handOverAt);
     void FinishChunk(Chunk& chunk, Filling& filling, std::int64_t handedOverAt, OpenRecord open);
     bool Emit(Chunk& chunk, Filling& filling, Item item, double longitude = 0, double latitude = 0);
     bool Publish(Chunk& chunk, Filling& filling, bool wait);

@@ -91,7 +91,8 @@ TEST(RunLengthDeflater, ZlibInflatesWhatItCodes) {
     std::vector<Case> cases = {
         {"nothing", {}},
         {"one byte", {7}},
-        {"white rows", Concatenated({RunOf(0, 1), RunOf(255, 5334), RunOf(0, 1), RunOf(255, 5334)})},
+        {"white rows",
+         Concatenated({RunOf(0, 1), RunOf(255, 5334), RunOf(0, 1), RunOf(255, 5334)})},
         {"noise over several blocks", Noise(200000, 3)},
         {"deep code", FibonacciFrequencies()},
         {"runs longer than a block", RunOf(9, 258 * 33000)},

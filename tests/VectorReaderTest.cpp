@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -52,6 +53,47 @@ ReadResult ReadAll(std::string_view text) {
         }
     }
     return result;
+}
+
+// As ReadAll, but the points are taken in runs of up to `run` by
+// ReadPoints, and one by one only where it leaves a point to ReadPoint.
+ReadResult ReadAllInRuns(CVectorReader& reader, std::int32_t run) {
+    constexpr std::int64_t kNoStop = std::numeric_limits<std::int64_t>::max();
+    ReadResult result;
+    Header h{};
+    std::vector<double> longitudes(static_cast<std::size_t>(run));
+    std::vector<double> latitudes(static_cast<std::size_t>(run));
+    while (reader.ReadHeader(h.number, h.letter, h.count)) {
+        result.headers.push_back(h);
+        for (std::int32_t i = 0; i < h.count;) {
+            const std::int32_t read = reader.ReadPoints(std::min(run, h.count - i), kNoStop,
+                                                        longitudes.data(), latitudes.data());
+            for (std::size_t k = 0; k < static_cast<std::size_t>(read); ++k)
+                result.points.emplace_back(longitudes[k], latitudes[k]);
+            i += read;
+            if (read > 0) continue;
+            double lon, lat;
+            if (!reader.ReadPoint(lon, lat)) {
+                result.ended = true;
+                return result;
+            }
+            result.points.emplace_back(lon, lat);
+            ++i;
+        }
+    }
+    return result;
+}
+
+bool operator==(const ReadResult& a, const ReadResult& b) {
+    // Bit for bit: -0 and 0 differ, and NaN is not read.
+    const auto bits = [](const ReadResult& r) {
+        std::vector<std::pair<std::uint64_t, std::uint64_t>> points;
+        for (const auto& [lon, lat] : r.points)
+            points.emplace_back(std::bit_cast<std::uint64_t>(lon),
+                                std::bit_cast<std::uint64_t>(lat));
+        return points;
+    };
+    return a.headers == b.headers && bits(a) == bits(b) && a.ended == b.ended;
 }
 
 TEST(VectorReader, ReadsAWellFormedFile) {
@@ -130,6 +172,17 @@ TEST_P(VectorPoint, FollowsTheDecimalGrammar) {
     if (c.ok) {
         EXPECT_EQ(lon, c.lon) << c.text;
         EXPECT_EQ(lat, 7) << c.text;
+    }
+}
+
+// ReadPoints, in runs of any length, reads what ReadPoint reads, and leaves
+// what it cannot read to ReadPoint, which fails there as it would have.
+TEST_P(VectorPoint, ReadPointsReadsTheSame) {
+    const std::string text = std::string("1 C 3 1 2 ") + GetParam().text + " 7 8 9\n2 C 1 3 4";
+    for (const std::int32_t run : {1, 2, 100}) {
+        CVectorReader reader;
+        reader.OpenMemory(text.data(), text.size());
+        EXPECT_TRUE(ReadAllInRuns(reader, run) == ReadAll(text)) << text << ", runs of " << run;
     }
 }
 
@@ -366,6 +419,49 @@ TEST_F(VectorFile, ReadsAcrossBlockBoundaries) {
         ++records;
     }
     EXPECT_EQ(records, kRecords);
+}
+
+// Across the reader's first block end, wherever it falls in the records
+// (moved by leading blanks), runs of points read what single points read:
+// plain numbers, exponents, long ones, a point split across lines, CR LF,
+// and blanks enough between two numbers to leave the second cut off.
+TEST_F(VectorFile, ReadPointsAcrossBlockBoundaries) {
+    const std::string record =
+        " C 7\n-179.123456 -89.5\n1.5e1 2E-3\r\n"
+        "123456789012345678901234567 -0\n0.000001\n45.25\n  .5\t+3\n7 8\n" +
+        std::string(40, ' ') + "-12.5" + std::string(40, ' ') + "33.25\n";
+    std::string records;
+    for (int i = 0; i < 600; ++i) records += std::to_string(i % 10) + record;
+    for (std::size_t lead = 0; lead < record.size() + 1; ++lead) {
+        const std::string text = std::string(lead, ' ') + records;
+        const std::string path = Write(text);
+        for (const std::int32_t run : {1, 7, 4096}) {
+            CVectorReader reader;
+            ASSERT_TRUE(reader.Open(path));
+            ASSERT_TRUE(ReadAllInRuns(reader, run) == ReadAll(text))
+                << lead << " leading blanks, runs of " << run;
+        }
+    }
+}
+
+// A run stops before the first point whose first token starts at or past
+// the offset given, and reads nothing of it.
+TEST(VectorReader, ReadPointsStopsBeforeTheOffsetGiven) {
+    const std::string text = "1 C 3 10 20\n30 40\n50 60\n";
+    const auto third = static_cast<std::int64_t>(text.find("50"));
+    for (const std::int64_t stopAt : {third - 1, third, third + 1}) {
+        CVectorReader reader;
+        reader.OpenMemory(text.data(), text.size());
+        Header h{};
+        ASSERT_TRUE(reader.ReadHeader(h.number, h.letter, h.count));
+        std::vector<double> longitudes(3);
+        std::vector<double> latitudes(3);
+        const std::int32_t read = reader.ReadPoints(3, stopAt, longitudes.data(), latitudes.data());
+        const std::int32_t expected = stopAt <= third ? 2 : 3;
+        EXPECT_EQ(read, expected) << stopAt;
+        EXPECT_EQ(longitudes[static_cast<std::size_t>(read - 1)], expected == 2 ? 30 : 50);
+        EXPECT_EQ(reader.NextTokenOffset(), expected == 2 ? third : -1) << stopAt;
+    }
 }
 
 // Two readers of one file read their own stretches, each with its offsets

@@ -253,11 +253,12 @@ bool CVectorReader::ReadInteger(std::int64_t& value) {
     return true;
 }
 
-bool CVectorReader::ReadDecimal(double& value) {
-    if (!SkipSpace()) return false;
-    const char* const start = m_pos;
-    const char* p = start;
-    const char* const end = m_end;
+namespace {
+
+// The decimal number at `p`, which is not white space, with the whole
+// token before `end`; null when there is none.
+inline const char* ParseDecimal(const char* p, const char* end, double& value) {
+    const char* const start = p;
     const bool negative = *p == '-';
     if (*p == '+' || *p == '-') ++p;
     const char* const mantissa = p;
@@ -277,16 +278,16 @@ bool CVectorReader::ReadDecimal(double& value) {
     const bool seenDigit = integerCount + fractionCount > 0;
     bool plain = true;  // no exponent
     if (p != end && (*p == 'e' || *p == 'E')) {
-        if (!seenDigit) return false;
+        if (!seenDigit) return nullptr;
         plain = false;
         ++p;
         if (p != end && (*p == '+' || *p == '-')) ++p;
         const char* const exponentDigits = p;
         while (p != end && IsDigit(*p)) ++p;
-        if (p == exponentDigits) return false;
+        if (p == exponentDigits) return nullptr;
     }
-    if (!seenDigit) return false;
-    if (p - start > kMaxDecimalChars) return false;
+    if (!seenDigit) return nullptr;
+    if (p - start > kMaxDecimalChars) return nullptr;
 
     // Up to 15 digits are an exact double, and so is 10^n up to n = 22: one
     // division rounds once, to the correctly rounded value from_chars gives.
@@ -300,7 +301,16 @@ bool CVectorReader::ReadDecimal(double& value) {
         }
     }
     if (negative) value = -value;
-    m_pos = p;
+    return p;
+}
+
+}  // namespace
+
+bool CVectorReader::ReadDecimal(double& value) {
+    if (!SkipSpace()) return false;
+    const char* const after = ParseDecimal(m_pos, m_end, value);
+    if (after == nullptr) return false;
+    m_pos = after;
     return true;
 }
 
@@ -329,6 +339,37 @@ bool CVectorReader::ReadPoint(double& longitude, double& latitude) {
         return false;
     }
     return true;
+}
+
+// ReadPoint's reading, point after point with the place kept at hand. A
+// point is left to ReadPoint where a token might reach past the bytes in
+// the buffer (the buffer is then filled) or does not read.
+std::int32_t CVectorReader::ReadPoints(std::int32_t count, std::int64_t stopAt, double* longitudes,
+                                       double* latitudes) {
+    if (m_failed) return 0;
+    const char* const end = m_end;
+    const auto tokenFits = [&](const char* p) {
+        return p != end && (end - p >= kLookahead || m_sourceDone);
+    };
+    const char* p = m_pos;
+    std::int32_t read = 0;
+    for (; read < count; ++read) {
+        while (p != end && IsSpace(*p)) ++p;
+        if (!tokenFits(p) || m_baseOffset + (p - m_base) >= stopAt) break;
+        double longitude;
+        double latitude;
+        const char* q = ParseDecimal(p, end, longitude);
+        if (q == nullptr) break;
+        while (q != end && IsSpace(*q)) ++q;
+        if (!tokenFits(q)) break;
+        q = ParseDecimal(q, end, latitude);
+        if (q == nullptr) break;
+        longitudes[read] = longitude;
+        latitudes[read] = latitude;
+        p = q;
+    }
+    m_pos = p;
+    return read;
 }
 
 void CVectorReader::SkipPoints(std::int32_t count) {

@@ -79,6 +79,14 @@ public:
     bool ReadHeader(std::int32_t& recordNumber, char& codeLetter, std::int32_t& pointCount);
     bool ReadPoint(double& longitude, double& latitude);
 
+    // Reads up to `count` points as ReadPoint does, into the arrays, while
+    // each one's first token starts before byte `stopAt`; how many were
+    // read. It may stop short of `count` anywhere a point is not plainly
+    // written, and never fails: ReadPoint then reads the next point, or
+    // fails, as it would have.
+    std::int32_t ReadPoints(std::int32_t count, std::int64_t stopAt, double* longitudes,
+                            double* latitudes);
+
     // Reads and discards `count` points; none when `count` is 0 or below.
     void SkipPoints(std::int32_t count);
 
