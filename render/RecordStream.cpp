@@ -306,6 +306,8 @@ RecordStream::PointRun RecordStream::ReadPointRun(CVectorReader& reader, Chunk& 
     filling.points += kept;
     if (kept > 0) {
         Block& block = *filling.block;
+        // Made as zeros and marked, not copied from a point item: the
+        // compiler rebuilt that on the stack for each item, which stalls.
         const std::size_t first = block.size();
         block.resize(first + kept);
         for (std::size_t i = first; i < block.size(); ++i) block[i].kind = Kind::Point;
