@@ -221,7 +221,7 @@ void QtDeviceContext::MoveTo(int x, int y) {
 
 void QtDeviceContext::LineTo(int x, int y) {
     const QPoint to(x, y);
-    if (m_guard.contains(m_current) && m_guard.contains(to)) {
+    if (InGuard(m_current) && InGuard(to)) {
         if (m_polyline.isEmpty()) m_polyline.append(m_current);
         m_polyline.append(to);
         if (m_polyline.size() >=
@@ -347,7 +347,7 @@ void QtDeviceContext::DrawPixelRuns(const QPolygon& points, const QColor& colour
 
 void QtDeviceContext::SetPixel(int x, int y, COLORREF colour) {
     const QPoint point(x, y);
-    if (!m_guard.contains(point)) return;
+    if (!InGuard(point)) return;
     if (colour != m_penColour) {
         FlushPending();
         DrawPixels(QPolygon({point}), ToQColor(colour));

@@ -64,6 +64,11 @@ private:
     void DrawClippedLine(QPointF from, QPointF to);
     template <typename DrawOneLine>
     void Trace(DrawOneLine draw);
+    // QRect::contains, inline: it is asked for every point of a map.
+    bool InGuard(QPoint point) const {
+        return point.x() >= m_guard.left() && point.x() <= m_guard.right() &&
+               point.y() >= m_guard.top() && point.y() <= m_guard.bottom();
+    }
 
     QPainter& m_painter;
     Facts m_facts;

@@ -414,7 +414,7 @@ bool RecordStream::MoveToNextChunk(std::unique_lock<std::mutex>& lock) {
     return true;
 }
 
-const RecordStream::Item& RecordStream::Next() {
+const RecordStream::Item& RecordStream::NextFromStream() {
     while (!m_finished) {
         while (!m_current || m_next == m_current->size()) {
             std::unique_lock lock(m_mutex);

@@ -63,7 +63,18 @@ public:
 
     // The next item; End and Failure repeat once reached. The reference
     // holds until the next call.
-    const Item& Next();
+    const Item& Next() {
+        // Most items are headers and points of the block at hand: taken
+        // from it without a call.
+        if (!m_finished && m_current && m_next < m_current->size() && m_pointsToDrop == 0) {
+            const Item& item = (*m_current)[m_next];
+            if (item.kind == Kind::Point || item.kind == Kind::Header) {
+                ++m_next;
+                return item;
+            }
+        }
+        return NextFromStream();
+    }
 
 private:
     using Block = std::vector<Item>;
@@ -135,6 +146,7 @@ private:
     template <typename Condition>
     bool WaitOrStop(std::unique_lock<std::mutex>& lock, Condition condition);
     bool WaitForDrawingChunk(std::unique_lock<std::mutex>& lock);
+    const Item& NextFromStream();
     const Item& Finish();
 
     CVectorReader& m_reader;
