@@ -163,16 +163,12 @@ std::vector<LengthStep> LengthSteps(const std::vector<std::uint8_t>& lengths) {
 
 }  // namespace
 
-// Bits into the output, from the low bit of each byte up, over room made at
-// its end; the output shrinks back to what was written when done.
+// Bits from the low bit of each byte up, into the coder's scratch room
+// and then onto the end of its output.
 class RunLengthDeflater::BitWriter {
 public:
-    BitWriter(std::vector<std::uint8_t>& out, std::size_t roomBytes, std::uint64_t bits, int count)
-        : m_out(out), m_bits(bits), m_count(count) {
-        const std::size_t start = out.size();
-        out.resize(start + roomBytes);
-        m_next = out.data() + start;
-    }
+    BitWriter(std::uint8_t* room, std::uint64_t bits, int count)
+        : m_room(room), m_next(room), m_bits(bits), m_count(count) {}
 
     // At most 32 bits at once.
     void Put(std::uint32_t bits, int count) {
@@ -196,22 +192,22 @@ public:
     void PutBytes(std::initializer_list<std::uint8_t> bytes) {
         for (const std::uint8_t byte : bytes) *m_next++ = byte;
     }
-    // The bits of a byte begun and not yet written.
-    void Finish(std::uint64_t& bits, int& count) {
-        m_out.resize(static_cast<std::size_t>(m_next - m_out.data()));
+    // Appends the whole bytes to `out`; the bits of a byte begun stay.
+    void Finish(std::vector<std::uint8_t>& out, std::uint64_t& bits, int& count) {
+        out.insert(out.end(), m_room, m_next);
         bits = m_bits;
         count = m_count;
     }
 
 private:
-    std::vector<std::uint8_t>& m_out;
+    std::uint8_t* m_room;
     std::uint8_t* m_next;
     std::uint64_t m_bits;
     int m_count;
 };
 
 RunLengthDeflater::RunLengthDeflater(std::vector<std::uint8_t>& out)
-    : m_out(out), m_symbols(kBlockSymbols) {}
+    : m_out(out), m_symbols(kBlockSymbols), m_room(new std::uint8_t[kRoomBytes]) {}
 
 void RunLengthDeflater::Add(const std::uint8_t* bytes, std::size_t size) {
     for (std::size_t i = 0; i < size;) {
@@ -280,7 +276,7 @@ void RunLengthDeflater::Finish(bool last) {
     EndRun();
     const bool finalWritten = last && m_symbolCount > 0;
     if (m_symbolCount > 0) WriteBlock(last);
-    BitWriter bits(m_out, 32, m_pendingBits, m_pendingBitCount);
+    BitWriter bits(m_room.get(), m_pendingBits, m_pendingBitCount);
     if (last && !finalWritten) {
         bits.Put(1 | 1 << 1, 3);  // final, fixed codes: the end of block alone, seven zero bits
         bits.Put(0, 7);
@@ -289,7 +285,7 @@ void RunLengthDeflater::Finish(bool last) {
     }
     bits.AlignToByte();
     if (!last) bits.PutBytes({0x00, 0x00, 0xff, 0xff});
-    bits.Finish(m_pendingBits, m_pendingBitCount);
+    bits.Finish(m_out, m_pendingBits, m_pendingBitCount);
 }
 
 // Every copy is at distance 1, distance code 0; a second code of one bit
@@ -304,9 +300,7 @@ void RunLengthDeflater::WriteBlock(bool last) {
     std::size_t literalCount = kLiteralLengthCodes;
     while (literalCount > 257 && lengths[literalCount - 1] == 0) --literalCount;
 
-    // At most 15 bits a code, 5 extra bits and 1 of distance; the header
-    // takes well under a kilobyte.
-    BitWriter bits(m_out, m_symbolCount * 3 + 1024, m_pendingBits, m_pendingBitCount);
+    BitWriter bits(m_room.get(), m_pendingBits, m_pendingBitCount);
     WriteBlockHeader(bits, last, lengths, literalCount);
     for (std::size_t i = 0; i < m_symbolCount; ++i) {
         const std::uint16_t symbol = m_symbols[i];
@@ -321,7 +315,7 @@ void RunLengthDeflater::WriteBlock(bool last) {
                  lengths[code] + length.extraBits + kDistanceLengths[0]);
     }
     bits.Put(codes[kEndOfBlock], lengths[kEndOfBlock]);
-    bits.Finish(m_pendingBits, m_pendingBitCount);
+    bits.Finish(m_out, m_pendingBits, m_pendingBitCount);
     m_symbolCount = 0;
     m_frequencies.fill(0);
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // A raw deflate coder (RFC 1951) that looks only for runs of one byte, as
@@ -28,6 +29,9 @@ public:
 private:
     static constexpr std::size_t kLiteralLengthCodes = 286;
     static constexpr std::size_t kBlockSymbols = 32768;
+    // A block's bytes: at most 15 bits a code, 5 extra bits and 1 of
+    // distance a symbol, and a header of well under a kilobyte.
+    static constexpr std::size_t kRoomBytes = kBlockSymbols * 3 + 1024;
 
     class BitWriter;
 
@@ -47,6 +51,9 @@ private:
     std::array<std::uint32_t, kLiteralLengthCodes> m_frequencies{};
     int m_runByte = -1;           // the byte the run is of; none at the start
     std::size_t m_runLength = 0;  // the run's bytes after its literal, not yet coded
+    // Where a block is coded before it joins the output: left as it comes
+    // (not zeroed), and only its first pages touched for a small block.
+    std::unique_ptr<std::uint8_t[]> m_room;
     // Bits of the last byte begun, which the next block goes on filling.
     std::uint64_t m_pendingBits = 0;
     int m_pendingBitCount = 0;
