@@ -193,11 +193,10 @@ bool WriteImageData(const QImage& image, const ColourIndex* indexOf, bool oneBit
     };
     const int middle = image.height() / 2;
     DeflateStretch lower(true);
-    bool lowerDone = false;
+    // Its output is kept until the upper half is out: nothing in it can fail.
     std::jthread lowerThread([&] {
-        lowerDone = CompressRows(
-            image, middle, image.height(), indexOf, oneBit, lower,
-            [](std::vector<std::uint8_t>&) { return true; });  // kept until the upper half is out
+        CompressRows(image, middle, image.height(), indexOf, oneBit, lower,
+                     [](std::vector<std::uint8_t>&) { return true; });
     });
 
     std::vector<std::uint8_t> zlibHeader = {0x78, 0x01};  // deflate, 32 KiB window, no dictionary
@@ -207,7 +206,6 @@ bool WriteImageData(const QImage& image, const ColourIndex* indexOf, bool oneBit
         return false;
     }
     lowerThread.join();
-    if (!lowerDone) return false;
     const auto adler = static_cast<std::uint32_t>(adler32_combine64(
         upper.Checksum(), lower.Checksum(), static_cast<z_off64_t>(lower.BytesAdded())));
     AppendBigEndian(lower.Output(), adler);

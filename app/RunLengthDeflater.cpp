@@ -51,11 +51,13 @@ constexpr std::array<LengthCode, kMaxCopy + 1> kLengthCodes = MakeLengthCodes();
 std::vector<std::uint8_t> CodeLengths(const std::uint32_t* frequencies, std::size_t count,
                                       int maxBits) {
     std::vector<std::uint32_t> weights(frequencies, frequencies + count);
-    for (std::size_t symbol = 0;
-         symbol < count &&
-         std::count_if(weights.begin(), weights.end(), [](std::uint32_t w) { return w > 0; }) < 2;
-         ++symbol) {
-        weights[symbol] = std::max<std::uint32_t>(weights[symbol], 1);
+    auto used =
+        std::count_if(weights.begin(), weights.end(), [](std::uint32_t w) { return w > 0; });
+    for (std::size_t symbol = 0; symbol < count && used < 2; ++symbol) {
+        if (weights[symbol] == 0) {
+            weights[symbol] = 1;
+            ++used;
+        }
     }
     std::vector<std::uint8_t> lengths(count, 0);
     for (;;) {
@@ -161,6 +163,26 @@ std::vector<LengthStep> LengthSteps(const std::vector<std::uint8_t>& lengths) {
     return steps;
 }
 
+// The first place at or after `from` whose byte is not `byte`, or `size`;
+// eight bytes at a time.
+std::size_t RunEnd(const std::uint8_t* bytes, std::size_t from, std::size_t size,
+                   std::uint8_t byte) {
+    const std::uint64_t pattern = 0x0101010101010101u * byte;
+    for (; from + 8 <= size; from += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + from, sizeof word);
+        if (word == pattern) continue;
+        // The first differing byte is the lowest on little-endian machines,
+        // the highest elsewhere.
+        const std::uint64_t differ = word ^ pattern;
+        const int bits = std::endian::native == std::endian::little ? std::countr_zero(differ)
+                                                                    : std::countl_zero(differ);
+        return from + static_cast<std::size_t>(bits / 8);
+    }
+    while (from < size && bytes[from] == byte) ++from;
+    return from;
+}
+
 }  // namespace
 
 // Bits from the low bit of each byte up, into the coder's scratch room
@@ -217,25 +239,7 @@ void RunLengthDeflater::Add(const std::uint8_t* bytes, std::size_t size) {
             AddLiteral(m_runByte);
             continue;
         }
-        const std::uint64_t pattern = 0x0101010101010101u * static_cast<std::uint64_t>(m_runByte);
-        std::size_t end = i;
-        for (; end + 8 <= size; end += 8) {
-            std::uint64_t word;
-            std::memcpy(&word, bytes + end, sizeof word);
-            if (word != pattern) {
-                // The first differing byte is the lowest on little-endian
-                // machines, the highest elsewhere.
-                const std::uint64_t differ = word ^ pattern;
-                end += static_cast<std::size_t>(std::endian::native == std::endian::little
-                                                    ? std::countr_zero(differ)
-                                                    : std::countl_zero(differ)) /
-                       8;
-                break;
-            }
-        }
-        if (end + 8 > size) {
-            while (end < size && bytes[end] == m_runByte) ++end;
-        }
+        const std::size_t end = RunEnd(bytes, i, size, static_cast<std::uint8_t>(m_runByte));
         AddRunBytes(end - i);
         i = end;
     }

@@ -355,7 +355,7 @@ std::int32_t CVectorReader::ReadPoints(std::int32_t count, std::int64_t stopAt, 
     std::int32_t read = 0;
     for (; read < count; ++read) {
         while (p != end && IsSpace(*p)) ++p;
-        if (!tokenFits(p) || m_baseOffset + (p - m_base) >= stopAt) break;
+        if (!tokenFits(p) || OffsetOf(p) >= stopAt) break;
         double longitude;
         double latitude;
         const char* q = ParseDecimal(p, end, longitude);

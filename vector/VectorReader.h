@@ -100,7 +100,8 @@ private:
     bool AtEndOfData();
     bool SkipPastNewline(std::int64_t before);
     bool SkipSpaceBefore(std::int64_t before);
-    std::int64_t Offset() const { return m_baseOffset + (m_pos - m_base); }
+    std::int64_t OffsetOf(const char* p) const { return m_baseOffset + (p - m_base); }
+    std::int64_t Offset() const { return OffsetOf(m_pos); }
 
     int m_fd = -1;
     std::unique_ptr<char[]> m_buffer;
