@@ -159,8 +159,9 @@ HGDIOBJ QtDeviceContext::CreatePen(int width, COLORREF colour) {
 }
 
 HGDIOBJ QtDeviceContext::SelectObject(HGDIOBJ object) {
+    if (object == m_selectedPen) return object;  // every record selects its pen
     if (auto pen = m_pens.find(object); pen != m_pens.end()) {
-        if (object != m_selectedPen) FlushPending();
+        FlushPending();
         m_painter.setPen(pen->second);
         m_penColour = m_penColours.at(object);
         return std::exchange(m_selectedPen, object);
@@ -268,7 +269,7 @@ void QtDeviceContext::DrawClippedLine(QPointF from, QPointF to) {
 // left; a polyline longer than a whole batch is drawn on its own.
 void QtDeviceContext::EndPolyline() {
     if (!m_batchLines) {
-        FlushPending();
+        DrawPolyline();
         return;
     }
     if (m_lines.elementCount() + m_polyline.size() > kBatchElements) DrawLineBatch();
@@ -353,10 +354,11 @@ void QtDeviceContext::SetPixel(int x, int y, COLORREF colour) {
         DrawPixels(QPolygon({point}), ToQColor(colour));
         return;
     }
-    // Pixels in the pen's colour wait with the lines: the two make the same
-    // pixels in either order, and a batch costs one pen change.
+    // Pixels in the pen's colour wait from record to record until the pen
+    // changes or other drawing comes: in one colour, lines and pixels make
+    // the same pixels in any order, and a batch costs one pen change.
     if (m_pixels.isEmpty() || m_pixels.constLast() != point) m_pixels.append(point);
-    if (m_batchLines && m_pixels.size() >= kBatchElements) FlushPending();
+    if (m_pixels.size() >= kBatchElements) FlushPending();
 }
 
 void QtDeviceContext::Arc(int left, int top, int right, int bottom, int, int, int, int) {

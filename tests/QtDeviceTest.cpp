@@ -152,6 +152,42 @@ TEST(QtDeviceContext, SetPixelAndWholeEllipse) {
     EXPECT_EQ(image.pixel(30, 10), qRgb(255, 0, 0));
 }
 
+// Pixels in the pen's colour wait from record to record until the pen
+// changes or other drawing comes: what is drawn after them still covers
+// them, and a long wait is drawn in batches, none of them lost.
+TEST(QtDeviceContext, WaitingPixelsStayUnderWhatIsDrawnAfterThem) {
+    QImage image = WhiteImage(200, 200);
+    {
+        QPainter painter(&image);
+        QtDeviceContext dc(painter, ImageFacts(image));
+        const HGDIOBJ blue = dc.CreatePen(0, RGB(0, 0, 255));
+        const HGDIOBJ red = dc.CreatePen(0, RGB(255, 0, 0));
+        dc.SelectObject(blue);
+        dc.MoveTo(10, 10);
+        dc.SetPixel(10, 10, RGB(0, 0, 255));
+        dc.MoveTo(0, 20);  // a record of the same pen between
+        dc.LineTo(30, 20);
+        dc.SelectObject(red);  // a record of another pen over the pixel
+        dc.MoveTo(10, 0);
+        dc.LineTo(10, 30);
+        dc.SetPixel(60, 60, RGB(255, 0, 0));
+        dc.SetTextAlign(0);
+        dc.TextOut(60, 55, " ", 1);        // a white box over the pixel
+        for (int i = 0; i < 20000; ++i) {  // more than a batch, a record each
+            dc.MoveTo(i % 100, 100 + i / 100);
+            dc.SetPixel(i % 100, 100 + i / 200, RGB(255, 0, 0));
+        }
+    }
+    EXPECT_EQ(image.pixel(10, 10), qRgb(255, 0, 0));
+    EXPECT_EQ(image.pixel(20, 20), qRgb(0, 0, 255));
+    EXPECT_EQ(image.pixel(60, 60), qRgb(255, 255, 255));
+    int red = 0;
+    for (int y = 100; y < 200; ++y) {
+        for (int x = 0; x < 100; ++x) red += image.pixel(x, y) == qRgb(255, 0, 0) ? 1 : 0;
+    }
+    EXPECT_EQ(red, 10000);
+}
+
 // An SVG picture of `draw`, the painter set up as a pass finds it.
 template <typename Draw>
 QByteArray SvgOf(Draw draw) {
