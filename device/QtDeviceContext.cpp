@@ -242,13 +242,15 @@ void QtDeviceContext::LineTo(int x, int y) {
 // in every direction, the pixels of Qt's own stroke but for about one in
 // sixty at the corners, at a quarter of the cost. Other widths, and vector
 // devices, get Qt's stroke.
+// The pen is looked at, not copied: a copy for every record's polyline
+// cost more than the test.
 template <typename DrawOneLine>
 void QtDeviceContext::Trace(DrawOneLine draw) {
-    const QPen pen = m_painter.pen();
-    if (pen.width() != 2 || m_painter.paintEngine()->type() != QPaintEngine::Raster) {
+    if (m_batchLines || m_painter.pen().width() != 2) {
         draw(QPoint(0, 0));
         return;
     }
+    const QPen pen = m_painter.pen();
     m_painter.setPen(QPen(pen.color(), 0));
     for (const QPoint offset : {QPoint(0, 0), QPoint(-1, 0), QPoint(0, -1)}) draw(offset);
     m_painter.setPen(pen);
@@ -290,6 +292,10 @@ void QtDeviceContext::DrawPolyline() {
     if (m_polyline.size() >= 2) {
         // Moved in place and back: the polyline is not copied for every line drawn.
         Trace([this](QPoint offset) {
+            if (offset.isNull()) {
+                m_painter.drawPolyline(m_polyline);
+                return;
+            }
             m_polyline.translate(offset);
             m_painter.drawPolyline(m_polyline);
             m_polyline.translate(-offset);
