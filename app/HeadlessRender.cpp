@@ -13,6 +13,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <exception>
 #include <new>
 #include <optional>
 #include <ostream>
@@ -25,6 +27,7 @@
 #include "device/QtDeviceContext.h"
 #include "files/FileAccess.h"
 #include "files/OutputFile.h"
+#include "files/TemporaryFiles.h"
 #include "geo/MapFrame.h"
 #include "render/PathOverlay.h"
 #include "settings/MapSettings.h"
@@ -172,7 +175,9 @@ bool CheckReadableFile(const std::string& path, const char* what, QString& error
     return true;
 }
 
-// The log may not take the place of the output or of an input.
+// The log may not take the place of the output, of an input or of the
+// program itself. Until the shipped data folders are known (they need the
+// Qt application), the vector file is taken to be the current folder's.
 bool CheckLogPath(const RenderRequest& request, QString& error) {
     const std::string settingsPath =
         request.settingsPath.empty() ? "world.loc" : request.settingsPath;
@@ -183,6 +188,11 @@ bool CheckLogPath(const RenderRequest& request, QString& error) {
                         .arg(ShownPath(request.logPath), ShownPath(*other));
             return false;
         }
+    }
+    if (NameSameFile(request.logPath, "/proc/self/exe")) {
+        error = QStringLiteral("--log %1 would overwrite the program itself")
+                    .arg(ShownPath(request.logPath));
+        return false;
     }
     return true;
 }
@@ -294,11 +304,21 @@ bool RunRenderOrThrow(const RenderRequest& request, RenderHeadStart& headStart, 
             error = QStringLiteral("cannot open vector file %1").arg(ShownPath(vectorPath));
         return false;
     }
+    // Both made safe on disk before either replaces its old file: a log that
+    // fails leaves the old output too.
+    if (!out.Finish()) {
+        error = WriteError(request.outputPath, out);
+        return false;
+    }
+    if (!request.logPath.empty() && (log.flush().fail() || !logFile.Finish())) {
+        error = WriteError(request.logPath, logFile);
+        return false;
+    }
     if (!out.Commit()) {
         error = WriteError(request.outputPath, out);
         return false;
     }
-    if (!request.logPath.empty() && (log.flush().fail() || !logFile.Commit())) {
+    if (!request.logPath.empty() && !logFile.Commit()) {
         error = WriteError(request.logPath, logFile);
         return false;
     }
@@ -324,6 +344,32 @@ bool RunRender(const RenderRequest& request, RenderHeadStart& headStart, QString
     }
 }
 
+namespace {
+
+// Said when a render runs out of memory, made before it begins: by then
+// there may be none to make it with.
+char outOfMemoryLine[512];
+
+// Qt's painters and writers are not made to unwind out of memory: their
+// destructors draw and write again, and a second exception ends in
+// std::terminate. However an allocation failure ends the render, it ends
+// here: the temporaries go, the old files stay, one line is said.
+[[noreturn]] void EndOutOfMemory() {
+    RemoveRememberedTemporaries();
+    const ssize_t ignored = ::write(STDERR_FILENO, outOfMemoryLine, std::strlen(outOfMemoryLine));
+    static_cast<void>(ignored);
+    std::_Exit(1);
+}
+
+void EndRenderOutOfMemory(const RenderRequest& request) {
+    std::snprintf(outOfMemoryLine, sizeof outOfMemoryLine, "kartola: cannot write %s: %s\n",
+                  ShownPath(request.outputPath).left(200).toLocal8Bit().constData(),
+                  SystemErrorText(ENOMEM).c_str());
+    std::set_terminate(EndOutOfMemory);
+}
+
+}  // namespace
+
 int RenderMain(const std::vector<std::string>& arguments, int& argc, char** argv) {
     RenderRequest request;
     QString error;
@@ -337,6 +383,14 @@ int RenderMain(const std::vector<std::string>& arguments, int& argc, char** argv
     UseOffscreenPlatform();  // before the reading: the environment is settled
     RenderHeadStart headStart(request);
     MakeHeadlessApplication(app, argc, argv);
+    EndRenderOutOfMemory(request);
+    // The vector file actually read may be the shipped one: the log is
+    // checked against it too, before anything is written.
+    if (request.vectorPath.empty()) request.vectorPath = FindDataFilePath("world.vec");
+    if (!request.logPath.empty() && !CheckLogPath(request, error)) {
+        std::fprintf(stderr, "kartola: %s\n", qPrintable(error));
+        return EndWithoutTeardown(2);
+    }
     const bool rendered = RunRender(request, headStart, error);
     if (!rendered) std::fprintf(stderr, "kartola: %s\n", qPrintable(error));
     // Every file is settled now, committed or its temporary gone.

@@ -1,11 +1,14 @@
 #include "app/TargetQuery.h"
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "app/DataFiles.h"
+#include "files/FileAccess.h"
 #include "geo/HomePath.h"
 #include "geo/PathText.h"
 #include "settings/CoordinateText.h"
@@ -48,6 +51,13 @@ int RunTargetQuery(const TargetQuery& query) {
     std::string lines;
     for (const LatLon& target : targets)
         lines += TargetLine(target, PathFromHome(home, target)) + '\n';
-    std::fwrite(lines.data(), 1, lines.size(), stdout);
-    return std::fflush(stdout) == 0 ? 0 : Fail(1, QStringLiteral("cannot write the answer"));
+    // Straight to the descriptor, every write checked: an answer cut short by
+    // a full disk or a reader that went away must not end as a success.
+    int writeError = std::fflush(stdout) == 0 ? 0 : errno;
+    if (writeError == 0) WriteAll(STDOUT_FILENO, lines.data(), lines.size(), writeError);
+    if (writeError != 0) {
+        return Fail(1, QStringLiteral("cannot write the answer: %1")
+                           .arg(QString::fromLocal8Bit(SystemErrorText(writeError))));
+    }
+    return 0;
 }

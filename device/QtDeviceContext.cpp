@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <exception>
 
 #include "device/SegmentClip.h"
 #include "device/TextDecoding.h"
@@ -119,7 +120,12 @@ QtDeviceContext::QtDeviceContext(QPainter& painter, const Facts& facts)
     m_pixelRuns = type == QPaintEngine::SVG;
 }
 
-QtDeviceContext::~QtDeviceContext() { FlushPending(); }
+// What waits is drawn at the end of a pass; not while an exception (say, a
+// painter out of memory) unwinds past it, when drawing again would throw
+// again inside a destructor.
+QtDeviceContext::~QtDeviceContext() {
+    if (std::uncaught_exceptions() == 0) FlushPending();
+}
 
 bool QtDeviceContext::IsPrinting() { return m_facts.printing; }
 

@@ -5,31 +5,13 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <random>
 
 #include "files/FileAccess.h"
+#include "files/TemporaryFiles.h"
 
 namespace {
 
 constexpr int kTemporaryNameTries = 100;
-
-std::string RandomSuffix() {
-    static constexpr char kLetters[] =
-        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    std::random_device random;
-    std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
-    std::string suffix(6, ' ');
-    for (char& c : suffix) c = kLetters[pick(random)];
-    return suffix;
-}
-
-// "folder/.name.XXXXXX" beside "folder/name".
-std::string TemporaryName(const std::string& target) {
-    const std::size_t slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    return folder + "." + name + "." + RandomSuffix();
-}
 
 }  // namespace
 
@@ -79,11 +61,17 @@ bool OutputFile::OpenDirect(const std::string& path) {
 bool OutputFile::OpenTemporary(const std::string& target, Rules rules) {
     struct stat old {};
     const bool exists = ::stat(target.c_str(), &old) == 0;
+    RemoveStaleTemporaries(target);
     int fd = -1;
     std::string temporary;
+    int token = -1;
     for (int attempt = 0; fd < 0 && attempt < kTemporaryNameTries; ++attempt) {
-        temporary = TemporaryName(target);
+        temporary = TemporaryNameFor(target);
+        token = RememberTemporary(temporary);  // before it exists: a signal may come at once
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        const int error = errno;
+        if (fd < 0) ForgetTemporary(token);
+        errno = error;
         if (fd < 0 && errno != EEXIST) break;
     }
     if (fd < 0) {
@@ -101,6 +89,7 @@ bool OutputFile::OpenTemporary(const std::string& target, Rules rules) {
     m_mode = Mode::Replace;
     m_target = target;
     m_temporary = temporary;
+    m_temporaryToken = token;
     return true;
 }
 
@@ -125,23 +114,18 @@ bool OutputFile::OpenInPlace(const std::string& target) {
 
 bool OutputFile::Write(const void* data, std::size_t bytes) {
     if (m_mode == Mode::Closed || Failed()) return false;
-    const char* next = static_cast<const char*>(data);
-    while (bytes > 0) {
-        const ssize_t n = ::write(m_fd, next, bytes);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            Fail(n < 0 ? errno : EIO);
-            return false;
-        }
-        next += n;
-        bytes -= static_cast<std::size_t>(n);
-        m_written += static_cast<std::size_t>(n);
+    int error = 0;
+    if (!WriteAll(m_fd, data, bytes, error)) {
+        Fail(error);
+        return false;
     }
+    m_written += bytes;
     return true;
 }
 
-bool OutputFile::Commit() {
+bool OutputFile::Finish() {
     if (m_mode == Mode::Closed) return false;
+    if (m_fd < 0) return !Failed();  // finished before
     // In place, the file is overwritten rather than cut to nothing first, so
     // that a kill while writing never leaves it empty.
     if (m_mode == Mode::InPlace && !Failed() &&
@@ -151,11 +135,19 @@ bool OutputFile::Commit() {
     if (m_mode != Mode::Direct && !Failed() && ::fsync(m_fd) != 0) Fail(errno);
     if (::close(m_fd) != 0 && m_mode != Mode::Direct) Fail(errno);
     m_fd = -1;
+    return !Failed();
+}
+
+bool OutputFile::Commit() {
+    if (m_mode == Mode::Closed) return false;
+    Finish();
     if (m_mode == Mode::Replace && !Failed() &&
         ::rename(m_temporary.c_str(), m_target.c_str()) != 0) {
         Fail(errno);
     }
     if (m_mode == Mode::Replace && Failed()) ::unlink(m_temporary.c_str());
+    ForgetTemporary(m_temporaryToken);
+    m_temporaryToken = -1;
     m_mode = Mode::Closed;
     return !Failed();
 }
@@ -164,6 +156,8 @@ void OutputFile::Cancel() {
     if (m_fd >= 0) ::close(m_fd);
     m_fd = -1;
     if (m_mode == Mode::Replace) ::unlink(m_temporary.c_str());
+    ForgetTemporary(m_temporaryToken);
+    m_temporaryToken = -1;
     m_mode = Mode::Closed;
 }
 

@@ -7,7 +7,8 @@
 // A file written whole or not at all. A regular file (or none) at the path
 // is replaced only by Commit, through a temporary file beside it: a full
 // disk, an error or a killed program leaves the old file as it was and no
-// temporary behind. Something else that can be written (a named pipe, a
+// temporary behind (one that SIGKILL left goes at the next write of the
+// same file). Something else that can be written (a named pipe, a
 // terminal, /dev/null) is written into directly, as other command-line
 // tools do, and never replaced by a regular file; a pipe that nobody reads
 // is refused instead of waited for. The first failure is kept, worded as
@@ -30,8 +31,14 @@ public:
     bool Open(const std::string& path, Rules rules);
     bool Open(const std::string& path) { return Open(path, Rules{}); }
     bool Write(const void* data, std::size_t bytes);
-    // Makes what was written the file; false (and nothing changed) when any
-    // write failed or the data cannot be made safe on disk.
+    // Makes what was written safe on disk without putting it in place, so
+    // that outputs that belong together can all be made ready before any
+    // of them replaces its old file; false when any write failed or the
+    // data cannot be made safe. Cancel still drops it.
+    bool Finish();
+    // Makes what was written the file (finishing it first); false (and
+    // nothing changed) when any write failed or the data cannot be made
+    // safe on disk.
     bool Commit();
     // Forgets what was written: the temporary file goes.
     void Cancel();
@@ -52,6 +59,7 @@ private:
     int m_fd = -1;
     std::string m_target;
     std::string m_temporary;
+    int m_temporaryToken = -1;  // see RememberTemporary
     std::size_t m_written = 0;
     std::string m_error;
 };

@@ -1,7 +1,7 @@
 #include "geo/PathText.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 #include "geo/Maidenhead.h"
 #include "geo/MapFrame.h"
@@ -12,21 +12,25 @@ namespace {
 
 constexpr const char* kDegreeSign = "\u00b0";
 
-std::string Printed(const char* format, double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
+// As printf's "%.Nf" writes it in the C locale, whatever the user's locale
+// says: these texts are logged and fed back to the command line, where a
+// decimal comma would not read.
+std::string Printed(int decimals, double value) {
+    char text[512];  // room for any double in full
+    const auto end =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals).ptr;
+    return std::string(text, end);
 }
 
 // One decimal, with 359.96 written as 0.0 rather than 360.0.
 std::string Bearing(double bearingDeg) {
     constexpr double kTenths = 10;
     const double rounded = std::round(bearingDeg * kTenths) / kTenths;
-    return Printed("%.1f", rounded >= 360 ? rounded - 360 : rounded);
+    return Printed(1, rounded >= 360 ? rounded - 360 : rounded);
 }
 
 std::string Way(double bearingDeg, double km) {
-    return Bearing(bearingDeg) + kDegreeSign + " " + Printed("%.0f", km) + " km";
+    return Bearing(bearingDeg) + kDegreeSign + " " + Printed(0, km) + " km";
 }
 
 }  // namespace
@@ -37,9 +41,8 @@ std::string PositionReadout(LatLon home, LatLon point) {
     const HomePath path = PathFromHome(home, point);
     return FormatLatitude(point.latDeg) + " " + FormatLongitude(point.lonDeg) + " " +
            LocatorOf(point) + "\nShort path " + Way(path.shortBearingDeg, path.shortKm) + " (" +
-           Printed("%.0f", path.shortMiles()) + " mi)\nLong path " +
-           Way(path.longBearingDeg, path.longKm) + " (" + Printed("%.0f", path.longMiles()) +
-           " mi)";
+           Printed(0, path.shortMiles()) + " mi)\nLong path " +
+           Way(path.longBearingDeg, path.longKm) + " (" + Printed(0, path.longMiles()) + " mi)";
 }
 
 std::optional<std::string> ReadoutAt(const MapFrame& frame, int mapType, int x, int y) {
@@ -51,8 +54,7 @@ std::optional<std::string> ReadoutAt(const MapFrame& frame, int mapType, int x, 
 }
 
 std::string TargetLine(LatLon target, const HomePath& path) {
-    return Printed("%.6f", target.latDeg) + "\t" + Printed("%.6f", target.lonDeg) + "\t" +
-           LocatorOf(target) + "\t" + Bearing(path.shortBearingDeg) + "\t" +
-           Bearing(path.longBearingDeg) + "\t" + Printed("%.1f", path.shortKm) + "\t" +
-           Printed("%.1f", path.longKm);
+    return Printed(6, target.latDeg) + "\t" + Printed(6, target.lonDeg) + "\t" + LocatorOf(target) +
+           "\t" + Bearing(path.shortBearingDeg) + "\t" + Bearing(path.longBearingDeg) + "\t" +
+           Printed(1, path.shortKm) + "\t" + Printed(1, path.longKm);
 }

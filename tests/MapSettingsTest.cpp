@@ -379,6 +379,24 @@ TEST_F(TempFolder, SaveRefusesALinkPlantedByAnotherUser) {
     EXPECT_TRUE(fs::is_symlink(link));
 }
 
+// Our own link into a shared folder, where another user's link waits.
+TEST_F(TempFolder, SaveRefusesAChainWithAnotherUsersLinkInIt) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can give a link to another user";
+    const fs::path target = m_folder / "notes.txt";
+    std::ofstream(target) << "precious\n";
+    fs::create_directory(m_folder / "shared");
+    fs::create_symlink(target, m_folder / "shared" / "team.loc");
+    constexpr uid_t kNobody = 65534;
+    ASSERT_EQ(::lchown((m_folder / "shared" / "team.loc").c_str(), kNobody, kNobody), 0);
+    const fs::path link = m_folder / "world.loc";
+    fs::create_symlink(m_folder / "shared" / "team.loc", link);
+    std::string why;
+    EXPECT_FALSE(MapSettings().Save(link.string(), why));
+    EXPECT_EQ(why, "is a link that belongs to another user");
+    EXPECT_EQ(FileText(target), "precious\n");
+    EXPECT_TRUE(fs::is_symlink(link));
+}
+
 TEST_F(TempFolder, SaveNeverTurnsADeviceIntoAFile) {
     const fs::path path = m_folder / "world.loc";
     if (::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {  // as /dev/null

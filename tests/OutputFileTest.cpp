@@ -1,12 +1,17 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "files/FileAccess.h"
 #include "files/OutputFile.h"
@@ -94,6 +99,159 @@ TEST_F(OutputFolder, SameFileByAnyName) {
     EXPECT_TRUE(NameSameFile((m_folder / "new.log").string(),
                              (m_folder / "sub" / ".." / "new.log").string()));
     EXPECT_FALSE(NameSameFile(name, (m_folder / "map.log").string()));
+}
+
+// Links as a shared folder can hold them. `theirs` are the links another
+// user planted there (lchown needs root); the rest are our own.
+struct LinkChainCase {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> ownLinks;  // link, target
+    std::vector<std::pair<std::string, std::string>> theirLinks;
+    const char* written;  // the file that must hold the output, or nullptr
+    const char* why;      // the refusal, when `written` is nullptr
+};
+
+class LinkChains : public OutputFolder, public testing::WithParamInterface<LinkChainCase> {};
+
+TEST_P(LinkChains, EveryLinkOfAChainIsCheckedBeforeItIsFollowed) {
+    const LinkChainCase& c = GetParam();
+    if (!c.theirLinks.empty() && ::geteuid() != 0) GTEST_SKIP() << "only root can give a link away";
+    fs::create_directory(m_folder / "shared");
+    fs::create_directory(m_folder / "victim");
+    std::ofstream(m_folder / "victim" / "notes.txt") << "precious";
+    constexpr uid_t kOtherUser = 65534;
+    for (const auto& [link, target] : c.ownLinks) fs::create_symlink(target, m_folder / link);
+    for (const auto& [link, target] : c.theirLinks) {
+        fs::create_symlink(target, m_folder / link);
+        ASSERT_EQ(::lchown((m_folder / link).c_str(), kOtherUser, kOtherUser), 0);
+    }
+    OutputFile file;
+    const bool opened =
+        file.Open((m_folder / "m.png").string()) && file.Write("map", 3) && file.Commit();
+    EXPECT_EQ(opened, c.written != nullptr) << file.Error();
+    if (c.written != nullptr) {
+        EXPECT_EQ(FileText(m_folder / c.written), "map");
+    }
+    if (c.why != nullptr) {
+        EXPECT_EQ(file.Error(), c.why);
+    }
+    EXPECT_EQ(FileText(m_folder / "victim" / "notes.txt"),
+              std::string(c.written != nullptr && std::string(c.written) == "victim/notes.txt"
+                              ? "map"
+                              : "precious"));
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(m_folder / "m.png")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OutputFile, LinkChains,
+    testing::Values(
+        LinkChainCase{"OursThenAnothersToTheirFile",
+                      {{"m.png", "shared/team.png"}},
+                      {{"shared/team.png", "../victim/notes.txt"}},
+                      nullptr,
+                      "is a link that belongs to another user"},
+        LinkChainCase{"OursThroughAnothersFolderLink",
+                      {{"m.png", "shared/d/notes.txt"}},
+                      {{"shared/d", "../victim"}},
+                      nullptr,
+                      "is a link that belongs to another user"},
+        LinkChainCase{"OursThenOursIsFollowedToTheEnd",
+                      {{"m.png", "shared/team.png"}, {"shared/team.png", "../victim/notes.txt"}},
+                      {},
+                      "victim/notes.txt",
+                      nullptr},
+        LinkChainCase{"OursUpAndDownFolders",
+                      {{"m.png", "shared/../victim/./notes.txt"}},
+                      {},
+                      "victim/notes.txt",
+                      nullptr},
+        LinkChainCase{"OursThroughOurFolderLink",
+                      {{"m.png", "d/notes.txt"}, {"d", "victim"}},
+                      {},
+                      "victim/notes.txt",
+                      nullptr},
+        LinkChainCase{"OursToNothing",
+                      {{"m.png", "shared/d/none.png"}, {"shared/d", "../victim"}},
+                      {},
+                      nullptr,
+                      "is a link to nothing"},
+        LinkChainCase{"ALoopOfOurs",
+                      {{"m.png", "shared/a"}, {"shared/a", "b"}, {"shared/b", "a"}},
+                      {},
+                      nullptr,
+                      "is a link that cannot be followed: Too many levels of symbolic links"}),
+    [](const testing::TestParamInfo<LinkChainCase>& row) { return std::string(row.param.name); });
+
+// A run stopped by a signal while its output is half written: the old file
+// stays, the temporary goes, and the run ends with the signal.
+class StopSignals : public OutputFolder, public testing::WithParamInterface<int> {};
+
+TEST_P(StopSignals, RemoveTheTemporaryAndEndWithTheSignal) {
+    const fs::path path = m_folder / "m.svg";
+    std::ofstream(path) << "OLD";
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        OutputFile file;
+        const bool opened = file.Open(path.string()) && file.Write("half", 4);
+        (void)::write(ready[1], opened ? "y" : "n", 1);
+        for (;;) ::pause();
+    }
+    char answer = 0;
+    ASSERT_EQ(::read(ready[0], &answer, 1), 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    EXPECT_EQ(answer, 'y');
+    EXPECT_EQ(Entries(), 2u);  // the old file and the temporary
+    ::kill(child, GetParam());
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == GetParam()) << status;
+    EXPECT_EQ(FileText(path), "OLD");
+    EXPECT_EQ(Entries(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(OutputFile, StopSignals, testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const testing::TestParamInfo<int>& row) {
+                             return std::string(sigabbrev_np(row.param));
+                         });
+
+// What SIGKILL left: only our own pattern, beside this target, a regular
+// file of ours from before this run, goes at the next write.
+TEST_F(OutputFolder, TheNextWriteRemovesTemporariesAKilledRunLeft) {
+    const auto make = [this](const std::string& name, bool old) {
+        std::ofstream(m_folder / name) << "left";
+        if (old) {
+            const timespec past[2] = {{1000000000, 0}, {1000000000, 0}};
+            ::utimensat(AT_FDCWD, (m_folder / name).c_str(), past, 0);
+        }
+    };
+    make(".m.png.Ab12Yz", true);   // ours, from a killed run
+    make(".m.png.Zz99aa", false);  // a run going on now
+    make(".m.png.Ab12Y", true);    // not our pattern
+    make(".m.png.Ab12Y-", true);
+    make(".n.png.Ab12Yz", true);  // another target's
+    make("m.png.Ab12Yz", true);
+    fs::create_symlink("elsewhere", m_folder / ".m.png.Link12");
+    const bool asRoot = ::geteuid() == 0;
+    if (asRoot) {
+        make(".m.png.Other1", true);
+        ASSERT_EQ(::chown((m_folder / ".m.png.Other1").c_str(), 65534, 65534), 0);
+    }
+    OutputFile file;
+    ASSERT_TRUE(file.Open((m_folder / "m.png").string()) && file.Write("new", 3) && file.Commit());
+    EXPECT_FALSE(fs::exists(m_folder / ".m.png.Ab12Yz"));
+    for (const char* kept :
+         {".m.png.Zz99aa", ".m.png.Ab12Y", ".m.png.Ab12Y-", ".n.png.Ab12Yz", "m.png.Ab12Yz"}) {
+        EXPECT_TRUE(fs::exists(m_folder / kept)) << kept;
+    }
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(m_folder / ".m.png.Link12")));
+    if (asRoot) {
+        EXPECT_TRUE(fs::exists(m_folder / ".m.png.Other1"));
+    }
+    EXPECT_EQ(FileText(m_folder / "m.png"), "new");
 }
 
 }  // namespace

@@ -223,6 +223,15 @@ check log_is_the_output_by_another_name 2 "" "map.png" -- --render map.png --log
 SETUP='echo OLD > world.loc' OLD=world.loc check log_is_the_settings_file 2 "" "" -- --render map.png --log world.loc
 SETUP='echo OLD > my.loc' OLD=my.loc check log_is_the_given_settings_file 2 "" "" -- --render map.png --loc my.loc --log my.loc
 SETUP="cp '$data/small.vec' in.vec" check log_is_the_vector_file 2 "" "map.png" -- --render map.png --vec in.vec --log in.vec
+check log_is_the_program_itself 2 "" "" -- --render map.png --log /proc/self/exe
+# Our own link into a shared folder where another user's link waits.
+if [ "$(id -u)" -eq 0 ]; then
+    SETUP='mkdir -m 1777 shared && echo OLD > notes.txt && ln -s "$PWD/notes.txt" shared/team.png && chown -h 65534 shared/team.png && ln -s "$PWD/shared/team.png" m.png' \
+        CAUSE='is a link that belongs to another user' OLD=notes.txt \
+        check output_through_another_users_link_in_a_chain 1 "" "" -- --render m.png
+else
+    echo "SKIP output_through_another_users_link_in_a_chain: only root can give a link away"
+fi
 check log_to_standard_output 0 "map.png stdout.txt" "" -- --render map.png --log /dev/stdout
 SETUP='mkfifo pipe.png' check output_into_a_pipe_nobody_reads 1 "" "" -- --render pipe.png
 check name_not_utf8 0 $'a\xff.png' "" -- --render $'a\xff.png'
@@ -289,6 +298,8 @@ else
     done
     SETUP=$full CAUSE='No space left on device' OLD=disk/m.log \
         check full_disk_log 1 "" "" -- --render m.png --log disk/m.log
+    SETUP="$full && echo OLD > m.png" CAUSE='No space left on device' OLD="disk/m.log m.png" \
+        check full_disk_log_keeps_the_old_output 1 "" "" -- --render m.png --log disk/m.log
     SETUP=$full CAUSE='No space left on device' OLD=disk/m.pdf \
         check full_disk_print_to_a_file 1 "" "" -- -pt "$data/plate.loc" printer driver disk/m.pdf
     SETUP='mkdir disk && mount -t tmpfs -o size=1m,nr_inodes=2 tmpfs disk && echo OLD > disk/m.png' OLD=disk/m.png \
@@ -319,6 +330,91 @@ if grep -q "^# world.vec: $work/world.vec\$" "$work/map.log" && grep -q '^MoveTo
     passed=$((passed + 1))
 else
     echo "FAIL current_folder_vector_file_wins"
+    failed=$((failed + 1))
+fi
+rm -rf "$work"
+
+# The shipped vector file, read when the current folder has none, is an
+# input like any other: a log never replaces it.
+work=$(mktemp -d)
+mkdir "$work/program" "$work/run"
+cp "$kartola" "$data/small.vec" "$work/program/"
+mv "$work/program/small.vec" "$work/program/world.vec"
+cp "$work/program/world.vec" "$work/original.vec"
+(cd "$work/run" && ../program/kartola --render map.png --log ../program/world.vec 2>stderr.txt)
+status=$?
+if [ "$status" -eq 2 ] && cmp -s "$work/program/world.vec" "$work/original.vec" &&
+    [ "$(grep -c 'would overwrite' "$work/run/stderr.txt")" -eq 1 ] && [ ! -e "$work/run/map.png" ]; then
+    passed=$((passed + 1))
+else
+    echo "FAIL log_is_the_shipped_vector_file (status $status)"
+    failed=$((failed + 1))
+fi
+rm -rf "$work"
+
+# An answer cut short is a failure: a full device, a reader that went away.
+work=$(mktemp -d)
+targets=$(for i in $(seq 1 2000); do printf 'FN%02d ' $((i % 100)); done)
+# shellcheck disable=SC2086 # one word per target
+(cd "$work" && "$kartola" --to $targets --home JN58td >/dev/full 2>full.txt)
+full_status=$?
+# shellcheck disable=SC2086
+(cd "$work" && { "$kartola" --to $targets --home JN58td 2>pipe.txt; echo $? >pipe_status.txt; } | head -c 10 >/dev/null)
+pipe_status=$(cat "$work/pipe_status.txt")
+if [ "$full_status" -eq 1 ] && grep -q 'No space left on device' "$work/full.txt" &&
+    [ "$pipe_status" -eq 1 ] && grep -q 'Broken pipe' "$work/pipe.txt" &&
+    [ "$(grep -c . "$work/full.txt")" -eq 1 ] && [ "$(grep -c . "$work/pipe.txt")" -eq 1 ]; then
+    passed=$((passed + 1))
+else
+    echo "FAIL to_answer_cut_short (full $full_status, pipe $pipe_status)"
+    sed 's/^/    stderr: /' "$work/full.txt" "$work/pipe.txt"
+    failed=$((failed + 1))
+fi
+rm -rf "$work"
+
+# A locale with a decimal comma: answers and logs keep C numbers, so that
+# they read back.
+work=$(mktemp -d)
+localedef -i de_DE -f UTF-8 "$work/de_DE.UTF-8" >/dev/null 2>&1
+if [ ! -d "$work/de_DE.UTF-8" ]; then
+    echo "FAIL decimal_comma_locale: localedef cannot make de_DE.UTF-8 (tools/setup.sh test)"
+    failed=$((failed + 1))
+else
+    (cd "$work" && LOCPATH="$work" LC_ALL=de_DE.UTF-8 "$kartola" --to FN20 --home JN58td >to.txt 2>&1 &&
+        LOCPATH="$work" LC_ALL=de_DE.UTF-8 "$kartola" --render m.png --log m.log --home JN58td \
+            --path FN20 --vec "$data/small.vec" 2>>to.txt)
+    if grep -q '^40\.500000	-75\.000000	' "$work/to.txt" && ! grep -q '[0-9],[0-9]' "$work/to.txt" &&
+        grep -q '"[0-9]*\.[0-9]° [0-9]* km"' "$work/m.log" && ! grep -q '[0-9],[0-9]° ' "$work/m.log"; then
+        passed=$((passed + 1))
+    else
+        echo "FAIL decimal_comma_locale"
+        sed 's/^/    /' "$work/to.txt"
+        grep '°' "$work/m.log" | sed 's/^/    log: /'
+        failed=$((failed + 1))
+    fi
+fi
+rm -rf "$work"
+
+# A render stopped by a signal leaves its old output and no temporary, and
+# ends with the signal.
+work=$(mktemp -d)
+echo OLD >"$work/m.svg"
+# One record long enough that the render is still drawing when stopped.
+awk 'BEGIN { print "1 C 2000000"; for (i = 0; i < 2000000; i++) print (i % 360) - 180, (i % 170) - 85 }' >"$work/long.vec"
+(cd "$work" && exec "$kartola" --render m.svg --vec long.vec 2>/dev/null) &
+render=$!
+for _ in $(seq 1 100); do
+    [ -n "$(find "$work" -name '.m.svg.??????')" ] && break
+    sleep 0.05
+done
+kill -TERM "$render"
+wait "$render"
+status=$?
+if [ "$status" -eq 143 ] && [ "$(cat "$work/m.svg")" = OLD ] && [ -z "$(find "$work" -name '.m.svg.*')" ]; then
+    passed=$((passed + 1))
+else
+    echo "FAIL render_stopped_by_sigterm (status $status)"
+    ls -la "$work" | sed 's/^/    /'
     failed=$((failed + 1))
 fi
 rm -rf "$work"
