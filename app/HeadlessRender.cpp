@@ -27,6 +27,7 @@
 #include "files/OutputFile.h"
 #include "geo/MapFrame.h"
 #include "render/PathOverlay.h"
+#include "settings/MapRequestFromSettings.h"
 #include "settings/MapSettings.h"
 
 namespace {
@@ -85,7 +86,8 @@ struct Pass {
 
     bool DrawOn(CDC& dc) const {
         MapFrame frame;
-        return DrawMapWithPaths(dc, settings, frame, vectorPath, paths) == 0;
+        return DrawMapWithPaths(dc, MapRequestFromSettings(settings), CaptionFromSettings(settings),
+                                frame, vectorPath, paths) == 0;
     }
 };
 
