@@ -1,7 +1,7 @@
 #include "app/DrawnMap.h"
 
 #include "geo/MapFrameInverse.h"
-#include "geo/PathText.h"
+#include "text/PathText.h"
 
 bool DrawnMap::OnPicture(QPoint point) const {
     return point.x() >= 0 && point.y() >= 0 && point.x() < pictureSize.width() &&

@@ -7,6 +7,7 @@
 
 #include "geo/LatLon.h"
 #include "geo/MapFrame.h"
+#include "geo/MapRequest.h"
 
 // What a finished screen pass drew, kept with the picture it drew: the
 // frame and map type that turn a point of that picture back into a
@@ -14,7 +15,7 @@
 // picture on the screen has not, and neither has this.
 struct DrawnMap {
     MapFrame frame;
-    int mapType = 0;
+    MapType mapType = MapType::GreatCircle;
     QSize pictureSize;
 
     // The position a point of the picture shows; none beyond the picture or

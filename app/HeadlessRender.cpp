@@ -30,6 +30,7 @@
 #include "files/TemporaryFiles.h"
 #include "geo/MapFrame.h"
 #include "render/PathOverlay.h"
+#include "settings/MapRequestFromSettings.h"
 #include "settings/MapSettings.h"
 
 namespace {
@@ -88,7 +89,8 @@ struct Pass {
 
     bool DrawOn(CDC& dc) const {
         MapFrame frame;
-        return DrawMapWithPaths(dc, settings, frame, vectorPath, paths) == 0;
+        return DrawMapWithPaths(dc, MapRequestFromSettings(settings), CaptionFromSettings(settings),
+                                frame, vectorPath, paths) == 0;
     }
 };
 

@@ -14,7 +14,8 @@
 #include "app/MapReadout.h"
 #include "framework/AppServices.h"
 #include "render/PathOverlay.h"
-#include "settings/CoordinateText.h"
+#include "settings/MapRequestFromSettings.h"
+#include "text/CoordinateText.h"
 
 CKartolaView::CKartolaView(CAppServices& app) : CView(app), m_readout(new MapReadout(this)) {
     m_settings.Load();
@@ -38,7 +39,9 @@ std::string VectorFilePath() { return FindDataFilePath("world.vec"); }
 }  // namespace
 
 int CKartolaView::DrawMap(CDC* pDC) {
-    return DrawMapWithPaths(*pDC, m_settings, m_frame, VectorFilePath(), m_pathTargets);
+    return DrawMapWithPaths(*pDC, MapRequestFromSettings(m_settings),
+                            CaptionFromSettings(m_settings), m_frame, VectorFilePath(),
+                            m_pathTargets);
 }
 
 std::function<void(CDC*)> CKartolaView::PrepareScreenPass() {
@@ -46,11 +49,13 @@ std::function<void(CDC*)> CKartolaView::PrepareScreenPass() {
     QPointer<CKartolaView> view(this);
     return [settings = m_settings, targets = m_pathTargets, vectorPath, view](CDC* dc) {
         MapFrame frame;
-        const bool drawn = DrawMapWithPaths(*dc, settings, frame, vectorPath, targets) == 0;
+        const MapRequest request = MapRequestFromSettings(settings);
+        const bool drawn = DrawMapWithPaths(*dc, request, CaptionFromSettings(settings), frame,
+                                            vectorPath, targets) == 0;
         // Queued ahead of the picture, so it is here when the picture is.
         QMetaObject::invokeMethod(
             qApp,
-            [view, frame, drawn, mapType = settings.m_nMapType] {
+            [view, frame, drawn, mapType = request.mapType] {
                 if (!view) return;
                 view->m_frame = frame;
                 view->m_passMap.reset();

@@ -5,9 +5,9 @@
 #include "app/KartolaResources.h"
 #include "device/TextDecoding.h"
 #include "geo/Maidenhead.h"
-#include "settings/CoordinateText.h"
 #include "settings/MapSettings.h"
-#include "settings/PlaceText.h"
+#include "text/CoordinateText.h"
+#include "text/PlaceText.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "app/MapOverrides.h"
 
 #include "geo/MapFrame.h"
-#include "settings/CoordinateText.h"
 #include "settings/MapSettings.h"
-#include "settings/PlaceText.h"
+#include "text/CoordinateText.h"
+#include "text/PlaceText.h"
 
 namespace {
 

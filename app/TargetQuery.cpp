@@ -10,10 +10,10 @@
 #include "app/DataFiles.h"
 #include "files/FileAccess.h"
 #include "geo/HomePath.h"
-#include "geo/PathText.h"
-#include "settings/CoordinateText.h"
 #include "settings/MapSettings.h"
-#include "settings/PlaceText.h"
+#include "text/CoordinateText.h"
+#include "text/PathText.h"
+#include "text/PlaceText.h"
 
 namespace {
 

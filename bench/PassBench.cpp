@@ -13,6 +13,7 @@
 #include "device/QtDeviceContext.h"
 #include "geo/MapFrame.h"
 #include "render/MapPass.h"
+#include "settings/MapRequestFromSettings.h"
 #include "settings/MapSettings.h"
 
 namespace {
@@ -26,8 +27,10 @@ bool DrawInto(QImage& image, const std::string& vectorPath) {
     facts.vertRes = image.height();
     facts.client = CRect{0, 0, image.width(), image.height()};
     QtDeviceContext dc(painter, facts);
+    const MapSettings settings;
     MapFrame frame;
-    return DrawMap(dc, MapSettings(), frame, vectorPath) == 0;
+    return DrawMap(dc, MapRequestFromSettings(settings), CaptionFromSettings(settings), frame,
+                   vectorPath) == 0;
 }
 
 void BM_PassIntoImage(benchmark::State& state) {

@@ -5,25 +5,26 @@
 
 #include "geo/HomePath.h"
 #include "geo/MapFrame.h"
-#include "geo/PathText.h"
 #include "settings/MapRequestFromSettings.h"
 #include "settings/MapSettings.h"
+#include "text/PathText.h"
 
 namespace {
 
 // A 1778 x 1778 window of the default home, of either map type.
-MapFrame BenchFrame(int mapType) {
-    MapSettings settings;
-    settings.m_nMapType = mapType;
+MapFrame BenchFrame(const MapRequest& request) {
     MapFrame frame;
-    frame.SetupMapFrame(MapRequestFromSettings(settings), false, 1920, 1080, 1778, 1778);
+    frame.SetupMapFrame(request, false, 1920, 1080, 1778, 1778);
     frame.ReserveLabelMargin(20);
     return frame;
 }
 
 void BM_ReadoutAt(benchmark::State& state) {
-    const int mapType = static_cast<int>(state.range(0));
-    const MapFrame frame = BenchFrame(mapType);
+    MapSettings settings;
+    settings.m_nMapType = static_cast<std::int32_t>(state.range(0));
+    const MapRequest request = MapRequestFromSettings(settings);
+    const MapType mapType = request.mapType;
+    const MapFrame frame = BenchFrame(request);
     int x = 0;
     int y = 0;
     for (auto _ : state) {

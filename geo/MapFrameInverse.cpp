@@ -4,7 +4,6 @@
 
 #include "geo/GreatCircle.h"
 #include "geo/MapFrame.h"
-#include "settings/MapSettings.h"
 
 namespace {
 
@@ -62,7 +61,7 @@ std::optional<LatLon> UnprojectPlate(const MapFrame& frame, int x, int y) {
     return LatLon{lat, lon};
 }
 
-std::optional<LatLon> UnprojectMap(const MapFrame& frame, int mapType, int x, int y) {
-    return mapType == MAPTYPE_MERCATOR ? UnprojectPlate(frame, x, y)
-                                       : UnprojectGreatCircle(frame, x, y);
+std::optional<LatLon> UnprojectMap(const MapFrame& frame, MapType mapType, int x, int y) {
+    return mapType == MapType::Plate ? UnprojectPlate(frame, x, y)
+                                     : UnprojectGreatCircle(frame, x, y);
 }

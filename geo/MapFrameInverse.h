@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "geo/LatLon.h"
+#include "geo/MapRequest.h"
 
 struct MapFrame;
 
@@ -26,9 +27,8 @@ std::optional<LatLon> UnprojectGreatCircle(const MapFrame& frame, int x, int y);
 // The plate: the linear frame run backwards. No print offset applies.
 std::optional<LatLon> UnprojectPlate(const MapFrame& frame, int x, int y);
 
-// The one of the two that the map type draws (MAPTYPE_MERCATOR the plate,
-// any other the great-circle map).
-std::optional<LatLon> UnprojectMap(const MapFrame& frame, int mapType, int x, int y);
+// The one of the two that the map type draws.
+std::optional<LatLon> UnprojectMap(const MapFrame& frame, MapType mapType, int x, int y);
 
 // The position `miles` statute miles from `home` at `bearingDeg` degrees
 // clockwise from north, on the sphere of GreatCircle. Longitudes come back

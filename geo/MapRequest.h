@@ -2,11 +2,11 @@
 
 enum class MapType { GreatCircle, Plate };
 
-// What a drawing pass is asked to draw, as numbers. It is made once from
-// the settings at the top of the pass; the frame, the mapping of points and
-// the overlays take their numbers from it and never read the settings'
-// texts. Nothing here is clipped or normalised: the frame bounds what it
-// must.
+// What a drawing pass is asked to draw, as numbers. Its caller makes it
+// from the settings before the pass (MapRequestFromSettings); the frame,
+// the mapping of points and the overlays take their numbers from it and
+// never see the settings' texts. Nothing here is clipped or normalised: the
+// frame bounds what it must.
 struct MapRequest {
     double homeLatDeg = 0;  // signed degrees, north positive
     double homeLonDeg = 0;  // signed degrees, east positive

@@ -7,6 +7,7 @@
 #include "geo/MapFrame.h"
 #include "geo/MapRequest.h"
 #include "render/PassTools.h"
+#include "text/Caption.h"
 
 using win::TA_CENTER;
 using win::TA_LEFT;

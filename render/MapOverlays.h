@@ -1,20 +1,11 @@
 #pragma once
 
-#include <string_view>
-
 #include "device/DeviceContext.h"
 
 struct MapRequest;
 struct MapFrame;
 struct PassTools;
-
-// The caption of the great-circle map: the location and its coordinates,
-// the texts as the user typed them.
-struct Caption {
-    std::string_view location;
-    std::string_view latitude;
-    std::string_view longitude;
-};
+struct Caption;
 
 // The last stage of a pass, drawn when degrees are shown: on the plate the
 // degree graticule and its labels; on the great-circle map the bearing

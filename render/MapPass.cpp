@@ -5,8 +5,6 @@
 #include "render/MapOverlays.h"
 #include "render/PassTools.h"
 #include "render/RecordStream.h"
-#include "settings/MapRequestFromSettings.h"
-#include "settings/MapSettings.h"
 #include "vector/VectorReader.h"
 
 using win::COLORREF;
@@ -146,8 +144,8 @@ int SmallFontSize(int shortSide, bool printing) {
     return static_cast<int>(NormalFontSize(shortSide, printing) * kSmallFontScale);
 }
 
-int DrawMap(CDC& dc, const MapSettings& settings, MapFrame& frame, const std::string& vectorPath) {
-    const MapRequest request = MapRequestFromSettings(settings);
+int DrawMap(CDC& dc, const MapRequest& request, const Caption& caption, MapFrame& frame,
+            const std::string& vectorPath) {
     PassTools tools;
     tools.printing = dc.IsPrinting();
     const int horzRes = dc.GetDeviceCaps(HORZRES);
@@ -207,10 +205,7 @@ int DrawMap(CDC& dc, const MapSettings& settings, MapFrame& frame, const std::st
     const HGDIOBJ previousPen = dc.SelectObject(pens.defaultPen);
 
     DrawRecords(dc, reader, request, frame, pens, tools);
-    if (request.degrees) {
-        const Caption caption{settings.m_szLocation, settings.m_szLatitude, settings.m_szLongitude};
-        DrawOverlays(dc, request, caption, frame, tools);
-    }
+    if (request.degrees) DrawOverlays(dc, request, caption, frame, tools);
 
     dc.SelectStockObject(SYSTEM_FONT);
     dc.SelectObject(previousPen);

@@ -6,12 +6,10 @@
 
 #include "device/SegmentClip.h"
 #include "geo/HomePath.h"
-#include "geo/PathText.h"
 #include "render/MapPass.h"
 #include "render/PassTools.h"
 #include "render/PointMapper.h"
-#include "settings/MapRequestFromSettings.h"
-#include "settings/MapSettings.h"
+#include "text/PathText.h"
 
 using win::COLORREF;
 using win::HGDIOBJ;
@@ -165,7 +163,7 @@ void DrawLabel(CDC& dc, DevicePoint target, int mark, const std::string& text) {
 
 }  // namespace
 
-void DrawPaths(CDC& dc, const MapSettings& settings, const MapFrame& frame,
+void DrawPaths(CDC& dc, const MapRequest& request, const MapFrame& frame,
                const std::vector<LatLon>& targets) {
     const LatLon home{frame.m_dHomeLat, frame.m_dHomeLon};
     if (targets.empty() || !IsOnEarth(home)) return;
@@ -182,7 +180,7 @@ void DrawPaths(CDC& dc, const MapSettings& settings, const MapFrame& frame,
 
     const int dash = std::max(kSmallestDash, frame.m_nShortSide / kDashesPerShortSide);
     const int mark = std::max(kSmallestMark, frame.m_nShortSide / kMarksPerShortSide);
-    const PathPlacer placer(MapRequestFromSettings(settings), frame);
+    const PathPlacer placer(request, frame);
     for (const LatLon& target : targets) {
         if (!IsOnEarth(target)) continue;
         const GeodesicFromHome line(home, target);
@@ -203,9 +201,9 @@ void DrawPaths(CDC& dc, const MapSettings& settings, const MapFrame& frame,
     dc.DeleteObject(font);
 }
 
-int DrawMapWithPaths(CDC& dc, const MapSettings& settings, MapFrame& frame,
+int DrawMapWithPaths(CDC& dc, const MapRequest& request, const Caption& caption, MapFrame& frame,
                      const std::string& vectorPath, const std::vector<LatLon>& targets) {
-    const int result = DrawMap(dc, settings, frame, vectorPath);
-    if (result == 0) DrawPaths(dc, settings, frame, targets);
+    const int result = DrawMap(dc, request, caption, frame, vectorPath);
+    if (result == 0) DrawPaths(dc, request, frame, targets);
     return result;
 }

@@ -5,8 +5,9 @@
 
 #include "device/DeviceContext.h"
 #include "geo/LatLon.h"
+#include "render/MapPass.h"
 
-struct MapSettings;
+struct MapRequest;
 struct MapFrame;
 
 // Great-circle paths from home to targets, drawn over a finished pass with
@@ -18,12 +19,12 @@ struct MapFrame;
 // of the world and in again from the other side.
 //
 // Draws nothing, and makes no device call, without targets or when home
-// lies off the earth (a settings latitude beyond 90 degrees). Makes its own
+// lies off the earth (a requested latitude beyond 90 degrees). Makes its own
 // pen and font and leaves neither selected nor alive.
-void DrawPaths(CDC& dc, const MapSettings& settings, const MapFrame& frame,
+void DrawPaths(CDC& dc, const MapRequest& request, const MapFrame& frame,
                const std::vector<LatLon>& targets);
 
 // A pass with paths: the map (DrawMap), then the paths over it when there
 // was a map to draw them on. Returns what DrawMap returns.
-int DrawMapWithPaths(CDC& dc, const MapSettings& settings, MapFrame& frame,
+int DrawMapWithPaths(CDC& dc, const MapRequest& request, const Caption& caption, MapFrame& frame,
                      const std::string& vectorPath, const std::vector<LatLon>& targets);

@@ -1,8 +1,8 @@
 #include "settings/MapRequestFromSettings.h"
 
-#include "settings/CoordinateText.h"
-#include "settings/DecimalText.h"
 #include "settings/MapSettings.h"
+#include "text/CoordinateText.h"
+#include "text/DecimalText.h"
 
 MapRequest MapRequestFromSettings(const MapSettings& settings) {
     MapRequest request;
@@ -18,4 +18,8 @@ MapRequest MapRequestFromSettings(const MapSettings& settings) {
     request.thickLines = settings.m_bThickLines != 0;
     request.redLettering = settings.m_bRedLettering != 0;
     return request;
+}
+
+Caption CaptionFromSettings(const MapSettings& settings) {
+    return {settings.m_szLocation, settings.m_szLatitude, settings.m_szLongitude};
 }

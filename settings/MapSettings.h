@@ -9,7 +9,7 @@ constexpr std::int32_t MAPTYPE_GREATCIRCLE = 0;
 constexpr std::int32_t MAPTYPE_MERCATOR = 1;
 
 // Everything the user can choose about the map. The texts are kept exactly
-// as typed and converted to numbers afresh by every drawing pass; flags count
+// as typed and converted to numbers afresh for every drawing pass; flags count
 // as set when non-zero, and any map type but MAPTYPE_MERCATOR draws the
 // great-circle map.
 //

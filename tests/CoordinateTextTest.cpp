@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "settings/CoordinateText.h"
+#include "text/CoordinateText.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "settings/DecimalText.h"
+#include "text/DecimalText.h"
 
 namespace {
 

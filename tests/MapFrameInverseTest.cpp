@@ -13,7 +13,7 @@ namespace {
 
 struct FrameSetUp {
     const char* name;
-    int mapType;
+    MapType mapType;
     const char* radiusKm;
     const char* latitude;
     const char* longitude;
@@ -23,19 +23,20 @@ struct FrameSetUp {
 
 MapFrame BuildFrame(const FrameSetUp& s) {
     MapSettings settings;
-    settings.m_nMapType = s.mapType;
     MapSettings::SetText(settings.m_szRadius, s.radiusKm);
     MapSettings::SetText(settings.m_szLatitude, s.latitude);
     MapSettings::SetText(settings.m_szLongitude, s.longitude);
+    MapRequest request = MapRequestFromSettings(settings);
+    request.mapType = s.mapType;
     MapFrame frame;
-    frame.SetupMapFrame(MapRequestFromSettings(settings), s.printing, s.printing ? s.width : 1920,
+    frame.SetupMapFrame(request, s.printing, s.printing ? s.width : 1920,
                         s.printing ? s.height : 1080, s.width, s.height);
     frame.ReserveLabelMargin(7);
     return frame;
 }
 
-void Project(const MapFrame& frame, int mapType, LatLon p, int& x, int& y) {
-    if (mapType == MAPTYPE_MERCATOR) {
+void Project(const MapFrame& frame, MapType mapType, LatLon p, int& x, int& y) {
+    if (mapType == MapType::Plate) {
         frame.ProjectPlate(p.lonDeg, p.latDeg, x, y);
         return;
     }
@@ -90,17 +91,18 @@ TEST_P(InverseRoundTrip, InverseForwardStaysWithinOneUnit) {
 INSTANTIATE_TEST_SUITE_P(
     Frames, InverseRoundTrip,
     testing::Values(
-        FrameSetUp{"GreatCircleWindow", MAPTYPE_GREATCIRCLE, "5000", "40N", "75W", false, 800, 600},
-        FrameSetUp{"GreatCircleWholeWorld", MAPTYPE_GREATCIRCLE, "20000", "33:52S", "151:12E",
+        FrameSetUp{"GreatCircleWindow", MapType::GreatCircle, "5000", "40N", "75W", false, 800,
+                   600},
+        FrameSetUp{"GreatCircleWholeWorld", MapType::GreatCircle, "20000", "33:52S", "151:12E",
                    false, 600, 900},
-        FrameSetUp{"GreatCircleDefaultHome", MAPTYPE_GREATCIRCLE, "16200.0", "51:28.667N",
+        FrameSetUp{"GreatCircleDefaultHome", MapType::GreatCircle, "16200.0", "51:28.667N",
                    "0:00.089W", false, 400, 400},
-        FrameSetUp{"GreatCircleSmall", MAPTYPE_GREATCIRCLE, "500", "0", "0", false, 800, 600},
-        FrameSetUp{"GreatCirclePage", MAPTYPE_GREATCIRCLE, "10000", "60N", "150E", true, 4800,
+        FrameSetUp{"GreatCircleSmall", MapType::GreatCircle, "500", "0", "0", false, 800, 600},
+        FrameSetUp{"GreatCirclePage", MapType::GreatCircle, "10000", "60N", "150E", true, 4800,
                    6600},
-        FrameSetUp{"PlateWholeWorld", MAPTYPE_MERCATOR, "16200", "40N", "75W", false, 800, 600},
-        FrameSetUp{"PlateZoomed", MAPTYPE_MERCATOR, "2000", "0", "0", false, 1000, 700},
-        FrameSetUp{"PlatePage", MAPTYPE_MERCATOR, "0", "0", "0", true, 4800, 6600}),
+        FrameSetUp{"PlateWholeWorld", MapType::Plate, "16200", "40N", "75W", false, 800, 600},
+        FrameSetUp{"PlateZoomed", MapType::Plate, "2000", "0", "0", false, 1000, 700},
+        FrameSetUp{"PlatePage", MapType::Plate, "0", "0", "0", true, 4800, 6600}),
     [](const testing::TestParamInfo<FrameSetUp>& row) { return std::string(row.param.name); });
 
 // 5000 km in degrees of arc of the map's sphere.
@@ -129,10 +131,10 @@ TEST_P(InverseTable, GivesTheHandCheckedPosition) {
 // on (300, 300) with a plot radius of 279; the plate centred on (400, 200)
 // with a plot radius of 400. Printed on 4800 x 6600: centre (2400, 2400),
 // offset 264.
-constexpr FrameSetUp kCircle{"", MAPTYPE_GREATCIRCLE, "5000", "0", "0", false, 800, 600};
-constexpr FrameSetUp kPlate{"", MAPTYPE_MERCATOR, "0", "0", "0", false, 800, 600};
-constexpr FrameSetUp kCirclePage{"", MAPTYPE_GREATCIRCLE, "5000", "40N", "75W", true, 4800, 6600};
-constexpr FrameSetUp kNoRoom{"", MAPTYPE_GREATCIRCLE, "5000", "0", "0", false, 40, 40};
+constexpr FrameSetUp kCircle{"", MapType::GreatCircle, "5000", "0", "0", false, 800, 600};
+constexpr FrameSetUp kPlate{"", MapType::Plate, "0", "0", "0", false, 800, 600};
+constexpr FrameSetUp kCirclePage{"", MapType::GreatCircle, "5000", "40N", "75W", true, 4800, 6600};
+constexpr FrameSetUp kNoRoom{"", MapType::GreatCircle, "5000", "0", "0", false, 40, 40};
 
 INSTANTIATE_TEST_SUITE_P(
     HandChecked, InverseTable,

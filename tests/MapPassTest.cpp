@@ -12,6 +12,7 @@
 #include "geo/MapFrame.h"
 #include "render/MapPass.h"
 #include "render/PathOverlay.h"
+#include "settings/MapRequestFromSettings.h"
 #include "settings/MapSettings.h"
 
 namespace {
@@ -41,8 +42,9 @@ PassRun RunPass(const PassCase& c) {
     c.setUp(settings, run.device);
     std::ostringstream log;
     LoggingDeviceContext logging(run.device, log);
-    run.result = DrawMap(logging, settings, run.frame, c.vectorPath);
-    if (run.result == 0) DrawPaths(logging, settings, run.frame, c.paths);
+    const MapRequest request = MapRequestFromSettings(settings);
+    run.result = DrawMap(logging, request, CaptionFromSettings(settings), run.frame, c.vectorPath);
+    if (run.result == 0) DrawPaths(logging, request, run.frame, c.paths);
     run.log = log.str();
     return run;
 }

@@ -71,4 +71,16 @@ TEST(MapRequest, AnyNonZeroFlagIsSet) {
     EXPECT_FALSE(request.redLettering);
 }
 
+// The caption shows what was typed, even where the numbers read otherwise.
+TEST(MapRequest, CaptionIsTheTextsAsTyped) {
+    MapSettings settings;
+    MapSettings::SetText(settings.m_szLocation, " Munich  JN58td ");
+    MapSettings::SetText(settings.m_szLatitude, "48:08.5N and more");
+    MapSettings::SetText(settings.m_szLongitude, "");
+    const Caption caption = CaptionFromSettings(settings);
+    EXPECT_EQ(caption.location, " Munich  JN58td ");
+    EXPECT_EQ(caption.latitude, "48:08.5N and more");
+    EXPECT_EQ(caption.longitude, "");
+}
+
 }  // namespace

@@ -50,12 +50,12 @@ struct PathRun {
 
 // The paths alone over the frame of an 800 x 600 window, label unit 7.
 void DrawOver(PathRun& run, const MapSettings& settings, const std::vector<LatLon>& targets) {
-    run.frame.SetupMapFrame(MapRequestFromSettings(settings), false, run.device.horzRes,
-                            run.device.vertRes, 800, 600);
+    const MapRequest request = MapRequestFromSettings(settings);
+    run.frame.SetupMapFrame(request, false, run.device.horzRes, run.device.vertRes, 800, 600);
     run.frame.ReserveLabelMargin(7);
     std::ostringstream log;
     LoggingDeviceContext logging(run.device, log);
-    DrawPaths(logging, settings, run.frame, targets);
+    DrawPaths(logging, request, run.frame, targets);
     run.log = log.str();
 }
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "geo/MapFrame.h"
-#include "geo/PathText.h"
 #include "settings/MapRequestFromSettings.h"
 #include "settings/MapSettings.h"
+#include "text/PathText.h"
 
 namespace {
 
@@ -40,15 +40,16 @@ TEST(PathText, BearingThatRoundsToFullCircleReadsZero) {
     EXPECT_EQ(TargetLine({0, 0}, path), "0.000000\t0.000000\tJJ00aa\t0.0\t180.0\t0.0\t0.0");
 }
 
-MapFrame WindowFrame(int mapType, const char* latitude, const char* longitude,
+MapFrame WindowFrame(MapType mapType, const char* latitude, const char* longitude,
                      const char* radiusKm) {
     MapSettings settings;
-    settings.m_nMapType = mapType;
     MapSettings::SetText(settings.m_szLatitude, latitude);
     MapSettings::SetText(settings.m_szLongitude, longitude);
     MapSettings::SetText(settings.m_szRadius, radiusKm);
+    MapRequest request = MapRequestFromSettings(settings);
+    request.mapType = mapType;
     MapFrame frame;
-    frame.SetupMapFrame(MapRequestFromSettings(settings), false, 1920, 1080, 800, 600);
+    frame.SetupMapFrame(request, false, 1920, 1080, 800, 600);
     frame.ReserveLabelMargin(7);
     return frame;
 }
@@ -57,21 +58,21 @@ MapFrame WindowFrame(int mapType, const char* latitude, const char* longitude,
 // 300) is home and its antipode 1116 units out at 5000 km; the whole-world
 // plate's centre (400, 200) is (0, 0) and its right edge the date line.
 TEST(PathText, ReadoutAtDevicePointsOfBothMaps) {
-    const MapFrame circle = WindowFrame(MAPTYPE_GREATCIRCLE, "40:36N", "73:48W", "5000");
-    EXPECT_EQ(ReadoutAt(circle, MAPTYPE_GREATCIRCLE, 300, 300), PositionReadout(kJfk, kJfk));
-    EXPECT_EQ(ReadoutAt(circle, MAPTYPE_GREATCIRCLE, 300 + 1117, 300), std::nullopt);
+    const MapFrame circle = WindowFrame(MapType::GreatCircle, "40:36N", "73:48W", "5000");
+    EXPECT_EQ(ReadoutAt(circle, MapType::GreatCircle, 300, 300), PositionReadout(kJfk, kJfk));
+    EXPECT_EQ(ReadoutAt(circle, MapType::GreatCircle, 300 + 1117, 300), std::nullopt);
 
-    const MapFrame plate = WindowFrame(MAPTYPE_MERCATOR, "40:36N", "73:48W", "16200");
-    EXPECT_EQ(ReadoutAt(plate, MAPTYPE_MERCATOR, 400, 200),
+    const MapFrame plate = WindowFrame(MapType::Plate, "40:36N", "73:48W", "16200");
+    EXPECT_EQ(ReadoutAt(plate, MapType::Plate, 400, 200),
               "0:00.000N 0:00.000E JJ00aa\n"
               "Short path 100.6\u00b0 8648 km (5374 mi)\n"
               "Long path 280.6\u00b0 31322 km (19463 mi)");
-    EXPECT_EQ(ReadoutAt(plate, MAPTYPE_MERCATOR, 801, 200), std::nullopt);
+    EXPECT_EQ(ReadoutAt(plate, MapType::Plate, 801, 200), std::nullopt);
 }
 
 TEST(PathText, NoReadoutWhileHomeIsOffTheEarth) {
-    const MapFrame frame = WindowFrame(MAPTYPE_GREATCIRCLE, "95N", "0", "5000");
-    EXPECT_EQ(ReadoutAt(frame, MAPTYPE_GREATCIRCLE, 300, 300), std::nullopt);
+    const MapFrame frame = WindowFrame(MapType::GreatCircle, "95N", "0", "5000");
+    EXPECT_EQ(ReadoutAt(frame, MapType::GreatCircle, 300, 300), std::nullopt);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "settings/PlaceText.h"
+#include "text/PlaceText.h"
 
 namespace {
 

@@ -23,10 +23,10 @@
 #include "framework/FrameWnd.h"
 #include "geo/HomePath.h"
 #include "geo/Maidenhead.h"
-#include "geo/PathText.h"
 #include "render/PointMapper.h"
-#include "settings/CoordinateText.h"
 #include "settings/MapRequestFromSettings.h"
+#include "text/CoordinateText.h"
+#include "text/PathText.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "device/QtDeviceContext.h"
 #include "geo/MapFrame.h"
 #include "render/MapPass.h"
+#include "settings/MapRequestFromSettings.h"
 #include "settings/MapSettings.h"
 
 namespace {
@@ -24,7 +25,8 @@ TEST(ShippedWorldData, DrawsARealMap) {
         MapSettings settings;
         settings.m_bDegrees = 0;
         MapFrame frame;
-        result = DrawMap(dc, settings, frame, KARTOLA_WORLD_VEC);
+        result = DrawMap(dc, MapRequestFromSettings(settings), CaptionFromSettings(settings), frame,
+                         KARTOLA_WORLD_VEC);
     }
     ASSERT_EQ(result, 0);
     int dark = 0;
@@ -51,7 +53,9 @@ TEST(ShippedWorldData, PrintsOnAPdfPage) {
     QtDeviceContext dc(painter, facts);
     MapSettings settings;
     MapFrame frame;
-    EXPECT_EQ(DrawMap(dc, settings, frame, KARTOLA_WORLD_VEC), 0);
+    EXPECT_EQ(DrawMap(dc, MapRequestFromSettings(settings), CaptionFromSettings(settings), frame,
+                      KARTOLA_WORLD_VEC),
+              0);
     EXPECT_EQ(frame.m_nPrintOffset, static_cast<int>(pdf.height() * 0.04));
 }
 

@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "files/FileAccess.h"
-#include "settings/DecimalText.h"
+#include "text/DecimalText.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "settings/CoordinateText.h"
+#include "text/CoordinateText.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);

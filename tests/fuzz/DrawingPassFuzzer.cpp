@@ -17,6 +17,7 @@
 #include "device/LoggingDeviceContext.h"
 #include "geo/MapFrame.h"
 #include "render/MapPass.h"
+#include "settings/MapRequestFromSettings.h"
 #include "settings/MapSettings.h"
 
 namespace {
@@ -61,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ostream log(&discard);
     LoggingDeviceContext logging(device, log);
     MapFrame frame;
-    DrawMap(logging, settings, frame, "/proc/self/fd/" + std::to_string(fd));
+    DrawMap(logging, MapRequestFromSettings(settings), CaptionFromSettings(settings), frame,
+            "/proc/self/fd/" + std::to_string(fd));
     ::close(fd);
     if (!device.alive.empty() || device.cursorShowCount != 0) std::abort();
     return 0;

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "geo/Maidenhead.h"
-#include "settings/PlaceText.h"
+#include "text/PlaceText.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

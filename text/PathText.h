@@ -5,6 +5,7 @@
 
 #include "geo/HomePath.h"
 #include "geo/LatLon.h"
+#include "geo/MapRequest.h"
 
 struct MapFrame;
 
@@ -26,7 +27,7 @@ std::string PositionReadout(LatLon home, LatLon point);
 // The readout for the device point (x, y) of the map that `frame` and
 // `mapType` drew, seen from the frame's home; none off the drawn world
 // (see UnprojectMap) or while the frame's home lies off the earth.
-std::optional<std::string> ReadoutAt(const MapFrame& frame, int mapType, int x, int y);
+std::optional<std::string> ReadoutAt(const MapFrame& frame, MapType mapType, int x, int y);
 
 // One line of `kartola --to`, tab-separated: latitude and longitude with six
 // decimals, the 6-character locator, short-path and long-path bearings, and

@@ -1,11 +1,11 @@
-#include "settings/CoordinateText.h"
+#include "text/CoordinateText.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
 
-#include "settings/DecimalText.h"
+#include "text/DecimalText.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "settings/DecimalText.h"
+#include "text/DecimalText.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,11 +1,11 @@
-#include "settings/PlaceText.h"
+#include "text/PlaceText.h"
 
 #include <cmath>
 #include <cstdio>
 
 #include "geo/Maidenhead.h"
-#include "settings/CoordinateText.h"
-#include "settings/DecimalText.h"
+#include "text/CoordinateText.h"
+#include "text/DecimalText.h"
 
 namespace {
 

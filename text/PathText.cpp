@@ -1,4 +1,4 @@
-#include "geo/PathText.h"
+#include "text/PathText.h"
 
 #include <charconv>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include "geo/Maidenhead.h"
 #include "geo/MapFrame.h"
 #include "geo/MapFrameInverse.h"
-#include "settings/CoordinateText.h"
+#include "text/CoordinateText.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ std::string PositionReadout(LatLon home, LatLon point) {
            Way(path.longBearingDeg, path.longKm) + " (" + Printed(0, path.longMiles()) + " mi)";
 }
 
-std::optional<std::string> ReadoutAt(const MapFrame& frame, int mapType, int x, int y) {
+std::optional<std::string> ReadoutAt(const MapFrame& frame, MapType mapType, int x, int y) {
     const LatLon home{frame.m_dHomeLat, frame.m_dHomeLon};
     if (!IsOnEarth(home)) return std::nullopt;
     const auto point = UnprojectMap(frame, mapType, x, y);
