@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "RecordStreamReference.h"
 #include "geo/MapFrame.h"
 #include "render/RecordStream.h"
 #include "settings/MapRequestFromSettings.h"
@@ -48,26 +49,9 @@ struct Pass {
 // What one reader gives, reading from the front: the items of the pass.
 std::vector<std::string> ReadInOrder(CVectorReader& reader, const Pass& pass) {
     std::vector<std::string> items;
-    std::int32_t number, count;
-    char letter;
-    while (reader.ReadHeader(number, letter, count)) {
-        if (letter == 'B') {
-            reader.SkipPoints(count);
-            continue;
-        }
-        items.push_back(Describe({Kind::Header, letter, count, {}}));
-        for (std::int32_t i = 0; i < count; ++i) {
-            double lon, lat;
-            if (!reader.ReadPoint(lon, lat)) {
-                items.push_back("failure");
-                return items;
-            }
-            RecordStream::Item point{Kind::Point, 0, 0, {}};
-            pass.mapper.Map(lon, lat, point.device.x, point.device.y);
-            items.push_back(Describe(point));
-        }
-    }
-    items.push_back("end");
+    for (const RecordStream::Item& item :
+         ReadAsOneReader(reader, pass.mapper, [](char letter) { return letter != 'B'; }))
+        items.push_back(Describe(item));
     return items;
 }
 
