@@ -275,7 +275,9 @@ bool Render(const RenderRequest& request, const Pass& pass, RenderHeadStart& hea
     return false;
 }
 
-bool RunRenderOrThrow(const RenderRequest& request, RenderHeadStart& headStart, QString& error) {
+}  // namespace
+
+bool RunRender(const RenderRequest& request, RenderHeadStart& headStart, QString& error) {
     MapSettings settings;
     if (!LoadSettings(request.settingsPath, settings, error)) return false;
     request.overrides.ApplyTo(settings);
@@ -327,47 +329,49 @@ bool RunRenderOrThrow(const RenderRequest& request, RenderHeadStart& headStart, 
     return true;
 }
 
-}  // namespace
-
 RenderHeadStart::RenderHeadStart(const RenderRequest& request) {
     if (KindOf(request.outputPath) == OutputKind::Png) pixels.emplace(request.clientSize);
 }
 
-bool RunRender(const RenderRequest& request, RenderHeadStart& headStart, QString& error) {
-    try {
-        return RunRenderOrThrow(request, headStart, error);
-    } catch (const std::bad_alloc&) {
-        // Qt's writers and the painter take memory as they go; the files
-        // already begun are dropped as the stack unwinds.
-        error = QStringLiteral("cannot write %1: %2")
-                    .arg(ShownPath(request.outputPath),
-                         QString::fromLocal8Bit(SystemErrorText(ENOMEM)));
-        return false;
-    }
-}
-
 namespace {
 
-// Said when a render runs out of memory, made before it begins: by then
-// there may be none to make it with.
-char outOfMemoryLine[512];
+// Said when a render fails where nothing may be allocated any more, made
+// before it begins: "kartola: cannot write OUT: ".
+char failureLead[320];
+
+void Say(const char* text) {
+    const ssize_t ignored = ::write(STDERR_FILENO, text, std::strlen(text));
+    static_cast<void>(ignored);
+}
 
 // Qt's painters and writers are not made to unwind out of memory: their
-// destructors draw and write again, and a second exception ends in
-// std::terminate. However an allocation failure ends the render, it ends
-// here: the temporaries go, the old files stay, one line is said.
-[[noreturn]] void EndOutOfMemory() {
+// destructors draw and write again, and throw again, and code that calls
+// them takes them for destructors that never throw, so the files begun are
+// not dropped on the way. An allocation failure (or a thread that cannot
+// be started) is therefore caught nowhere: it reaches std::terminate, and
+// the render ends here, with the temporaries gone, the old files kept and
+// one line said.
+[[noreturn]] void EndRenderThatCannotGoOn() {
     RemoveRememberedTemporaries();
-    const ssize_t ignored = ::write(STDERR_FILENO, outOfMemoryLine, std::strlen(outOfMemoryLine));
-    static_cast<void>(ignored);
+    Say(failureLead);
+    try {
+        if (std::current_exception()) throw;
+        Say("the render ended unexpectedly");
+    } catch (const std::bad_alloc&) {
+        Say(std::strerror(ENOMEM));
+    } catch (const std::exception& other) {
+        Say(other.what());
+    } catch (...) {
+        Say("the render ended unexpectedly");
+    }
+    Say("\n");
     std::_Exit(1);
 }
 
-void EndRenderOutOfMemory(const RenderRequest& request) {
-    std::snprintf(outOfMemoryLine, sizeof outOfMemoryLine, "kartola: cannot write %s: %s\n",
-                  ShownPath(request.outputPath).left(200).toLocal8Bit().constData(),
-                  SystemErrorText(ENOMEM).c_str());
-    std::set_terminate(EndOutOfMemory);
+void EndRenderOnTerminate(const RenderRequest& request) {
+    std::snprintf(failureLead, sizeof failureLead, "kartola: cannot write %s: ",
+                  ShownPath(request.outputPath).left(200).toLocal8Bit().constData());
+    std::set_terminate(EndRenderThatCannotGoOn);
 }
 
 }  // namespace
@@ -385,7 +389,7 @@ int RenderMain(const std::vector<std::string>& arguments, int& argc, char** argv
     UseOffscreenPlatform();  // before the reading: the environment is settled
     RenderHeadStart headStart(request);
     MakeHeadlessApplication(app, argc, argv);
-    EndRenderOutOfMemory(request);
+    EndRenderOnTerminate(request);
     // The vector file actually read may be the shipped one: the log is
     // checked against it too, before anything is written.
     if (request.vectorPath.empty()) request.vectorPath = FindDataFilePath("world.vec");

@@ -50,7 +50,8 @@ struct RenderHeadStart {
 // Renders the request; on failure returns false with one line in `error`
 // that names the cause ("No space left on device"). Each output is written
 // whole or not at all: an old file stays as it was. The head start is
-// waited for where the drawing needs it.
+// waited for where the drawing needs it. Out of memory it does not return:
+// the failure reaches std::terminate, where RenderMain ends the program.
 bool RunRender(const RenderRequest& request, RenderHeadStart& headStart, QString& error);
 
 // Runs the whole command: messages on stderr, the process exit status back.

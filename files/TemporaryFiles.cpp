@@ -19,7 +19,8 @@ namespace {
 
 constexpr std::size_t kSuffixLength = 6;
 constexpr char kSuffixLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-constexpr int kStopSignals[] = {SIGTERM, SIGINT, SIGHUP};
+// Signals that stop the program, and the crashes that end it.
+constexpr int kStopSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGSEGV, SIGBUS, SIGABRT};
 
 // When this run began: temporaries written before it belong to runs gone by.
 const std::time_t kRunStart = std::time(nullptr);
@@ -37,7 +38,8 @@ std::array<Slot, 16> slots;
 void RemoveTemporariesAndStop(int signalNumber) {
     RemoveRememberedTemporaries();
     // SA_RESETHAND has put the default action back; the signal is blocked
-    // while this handler runs and ends the program as soon as it returns.
+    // while this handler runs and ends the program as soon as it returns (a
+    // crash by faulting again where it faulted).
     ::raise(signalNumber);
 }
 

@@ -9,10 +9,10 @@
 // "folder/.name.XXXXXX" beside "folder/name", six random letters or digits.
 std::string TemporaryNameFor(const std::string& target);
 
-// Remembers a temporary that SIGTERM, SIGINT or SIGHUP must remove before
-// the program ends (ending then with the signal's status, as it would
-// have). Signals that were ignored when the first temporary was made stay
-// ignored. Returns a token for ForgetTemporary; -1 when the path is too
+// Remembers a temporary that SIGTERM, SIGINT or SIGHUP, or a crash
+// (SIGSEGV, SIGBUS, SIGABRT), must remove before the program ends (ending
+// then with the signal's status, as it would have). Signals that were ignored when the first
+// temporary was made stay ignored. Returns a token for ForgetTemporary; -1 when the path is too
 // long or too many temporaries are open at once, and it is not looked after.
 int RememberTemporary(const std::string& path);
 

@@ -182,8 +182,9 @@ INSTANTIATE_TEST_SUITE_P(
                       "is a link that cannot be followed: Too many levels of symbolic links"}),
     [](const testing::TestParamInfo<LinkChainCase>& row) { return std::string(row.param.name); });
 
-// A run stopped by a signal while its output is half written: the old file
-// stays, the temporary goes, and the run ends with the signal.
+// A run stopped by a signal, or ended by a crash, while its output is half
+// written: the old file stays, the temporary goes, and the run ends with
+// the signal.
 class StopSignals : public OutputFolder, public testing::WithParamInterface<int> {};
 
 TEST_P(StopSignals, RemoveTheTemporaryAndEndWithTheSignal) {
@@ -213,7 +214,7 @@ TEST_P(StopSignals, RemoveTheTemporaryAndEndWithTheSignal) {
     EXPECT_EQ(Entries(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(OutputFile, StopSignals, testing::Values(SIGTERM, SIGINT, SIGHUP),
+INSTANTIATE_TEST_SUITE_P(OutputFile, StopSignals, testing::Values(SIGTERM, SIGINT, SIGHUP, SIGABRT),
                          [](const testing::TestParamInfo<int>& row) {
                              return std::string(sigabbrev_np(row.param));
                          });

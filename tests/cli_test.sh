@@ -419,6 +419,32 @@ else
 fi
 rm -rf "$work"
 
+# Out of memory inside Qt's SVG and PDF writers, which hold what they draw
+# until the end: one line, status 1, the old file kept and no temporary. The
+# sanitizer build is starved through its allocator, others by ulimit.
+work=$(mktemp -d)
+if ldd "$kartola" | grep -q libasan; then
+    points=1000000 starve="export ASAN_OPTIONS=allocator_may_return_null=1:max_allocation_size_mb=4"
+else
+    points=4000000 starve="ulimit -v 200000"
+fi
+awk -v n=$points 'BEGIN { print "1 C " n; for (i = 0; i < n; i++) print (i % 360) - 180, (i % 170) - 85 }' >"$work/long.vec"
+for out in m.svg m.pdf; do
+    echo OLD >"$work/$out"
+    (cd "$work" && eval "$starve" && exec "$kartola" --render "$out" --vec long.vec 2>stderr.txt)
+    status=$?
+    if [ "$status" -eq 1 ] && [ "$(cat "$work/$out")" = OLD ] && [ -z "$(find "$work" -name ".$out.*")" ] &&
+        [ "$(grep -vc '^==[0-9]*==WARNING: AddressSanitizer failed to allocate' "$work/stderr.txt")" -eq 1 ] &&
+        grep -q "cannot write $out: Cannot allocate memory" "$work/stderr.txt"; then
+        passed=$((passed + 1))
+    else
+        echo "FAIL out_of_memory_$out (status $status)"
+        sed 's/^/    stderr: /' "$work/stderr.txt" | head -5
+        failed=$((failed + 1))
+    fi
+done
+rm -rf "$work"
+
 # Renders need nothing beside the program; the window and printing need
 # their module, and say so in one line when it is missing.
 work=$(mktemp -d)
