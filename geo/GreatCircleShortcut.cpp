@@ -22,6 +22,23 @@ extern "C" {
 [[gnu::target("avx512f")]] __m512d _ZGVeN8v_cos(__m512d);
 [[gnu::target("avx512f")]] __m512d _ZGVeN8vv_atan2(__m512d, __m512d);
 }
+
+// Clang passes vector arguments in registers, as libmvec takes them, only
+// when the whole translation unit is compiled for that instruction set: a
+// function's target attribute does not change its calling convention, as it
+// does for GCC. Otherwise the arguments go on the stack, libmvec reads its
+// registers, and the lanes give other device points than Project (found by
+// fuzzing the record stream). Such a build maps one point at a time.
+#if defined(__clang__) && !defined(__AVX2__)
+constexpr bool kAvx2CallsReachLibmvec = false;
+#else
+constexpr bool kAvx2CallsReachLibmvec = true;
+#endif
+#if defined(__clang__) && !defined(__AVX512F__)
+constexpr bool kAvx512CallsReachLibmvec = false;
+#else
+constexpr bool kAvx512CallsReachLibmvec = true;
+#endif
 #endif
 
 namespace {
@@ -288,9 +305,9 @@ bool GreatCircleShortcut::Runs(ShortcutLanes lanes) {
     switch (lanes) {
 #if defined(__x86_64__)
         case ShortcutLanes::Avx512:
-            return __builtin_cpu_supports("avx512f");
+            return kAvx512CallsReachLibmvec && __builtin_cpu_supports("avx512f");
         case ShortcutLanes::Avx2:
-            return __builtin_cpu_supports("avx2");
+            return kAvx2CallsReachLibmvec && __builtin_cpu_supports("avx2");
 #else
         case ShortcutLanes::Avx512:
         case ShortcutLanes::Avx2:

@@ -20,8 +20,8 @@ using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::size_t kHeaderBytes = 3;
 // Runs repeated make inputs long enough for several of the coder's blocks
-// (32768 symbols) from a short input.
-constexpr std::size_t kMaxRunBytes = std::size_t{3} << 20;
+// (32768 symbols) from a short input; no longer, for the fuzzer's pace.
+constexpr std::size_t kMaxRunBytes = std::size_t{512} << 10;
 
 // Each pair (byte, n) is a run of 1 + n * n / 8 bytes: single bytes, runs
 // round deflate's shortest and longest copy (3 and 258), and runs of
