@@ -36,8 +36,7 @@ bool WithinRadius(int x, int y, DevicePoint centre, double radius) {
 PathLabelPlacer::PathLabelPlacer(const MapFrame& frame, bool greatCircle)
     : m_frame(frame),
       m_greatCircle(greatCircle),
-      m_centre{frame.m_nCenterX,
-               frame.m_nCenterY + (greatCircle ? frame.m_nPrintOffset : 0)} {}
+      m_centre{frame.m_nCenterX, frame.m_nCenterY + (greatCircle ? frame.m_nPrintOffset : 0)} {}
 
 bool PathLabelPlacer::Free(const LabelBox& box) const {
     if (box.left < 0 || box.top < 0 || box.right > m_frame.m_nDeviceWidth ||
@@ -69,7 +68,9 @@ LabelBox PathLabelPlacer::Place(DevicePoint mark, int gap, int width, int height
     const double dy = static_cast<double>(m_centre.y) - mark.y;
     const double toCentre = std::hypot(dx, dy);
     const int step = std::max(height, 1);
-    const int steps = static_cast<int>(std::min(toCentre / step, 1000.0));
+    // However many labels crowd in, the search is bounded.
+    constexpr double kMostSteps = 64;
+    const int steps = static_cast<int>(std::min(toCentre / step, kMostSteps));
     for (int i = 0; i <= steps; ++i) {
         const double along = i == 0 ? 0 : static_cast<double>(i) * step / toCentre;
         const DevicePoint from{mark.x + static_cast<int>(std::lround(dx * along)),
@@ -83,8 +84,8 @@ LabelBox PathLabelPlacer::Place(DevicePoint mark, int gap, int width, int height
         }
     }
     LabelBox box = Beside(mark, gap, width, height, 0);
-    const int shift = std::clamp(box.left, 0, std::max(m_frame.m_nDeviceWidth - width, 0)) -
-                      box.left;
+    const int shift =
+        std::clamp(box.left, 0, std::max(m_frame.m_nDeviceWidth - width, 0)) - box.left;
     box.left += shift;
     box.right += shift;
     m_placed.push_back(box);

@@ -19,8 +19,7 @@ struct LabelBox {
     int bottom = 0;
 
     bool Overlaps(const LabelBox& other) const {
-        return left < other.right && other.left < right && top < other.bottom &&
-               other.top < bottom;
+        return left < other.right && other.left < right && top < other.bottom && other.top < bottom;
     }
 };
 
