@@ -5,9 +5,12 @@
 #include <string>
 
 #include "device/SegmentClip.h"
+#include "geo/GreatCircle.h"
 #include "geo/HomePath.h"
+#include "geo/MapFrame.h"
 #include "render/MapPass.h"
 #include "render/PassTools.h"
+#include "render/PathLabelPlacer.h"
 #include "render/PointMapper.h"
 #include "text/PathText.h"
 
@@ -22,29 +25,56 @@ namespace {
 // Geodesic points this far apart are joined by straight lines.
 constexpr double kPathStepKm = 100;
 constexpr COLORREF kPathColour = RGB(255, 0, 255);
-constexpr int kPathPenWidth = 2;
+// The window's pen, and the points that reads as on paper: a printed path
+// is at least as wide, and its label at least as tall, as on the screen.
+constexpr int kScreenPenWidth = 2;
+constexpr int kSmallestLabelPoints = 9;
+constexpr int kPointsPerInch = 72;
+// A printed page's device units per inch, from its shorter side: A4's
+// short side, the narrowest of the usual papers (Letter is a little wider,
+// and so gets a little more than its resolution).
+constexpr double kNarrowPaperInches = 8.27;
 // Dashes, gaps and the target's ring scale with the drawing area.
 constexpr int kDashesPerShortSide = 80;
 constexpr int kMarksPerShortSide = 100;
 constexpr int kSmallestDash = 4;
 constexpr int kSmallestMark = 3;
+// The map's sphere puts home's antipode this far out: the rim of the world.
+constexpr double kAntipodeMiles = 180 * kStatuteMilesPerDegree;
 
-struct DevicePoint {
-    int x = 0;
-    int y = 0;
+// Device units per inch: the screen's, or a printed page's.
+double DotsPerInch(const MapFrame& frame, bool printing) {
+    return printing ? frame.m_nShortSide / kNarrowPaperInches : kScreenLogPixelsY;
+}
+
+// Pen width, mark and dash sizes and label font of the paths of one pass.
+struct PathLook {
+    int penWidth = kScreenPenWidth;
+    int fontSize = 0;  // tenths of a point, negative as the pass asks
+    int dash = kSmallestDash;
+    int mark = kSmallestMark;
+
+    PathLook(const MapFrame& frame, bool printing) {
+        const double dotsPerInch = DotsPerInch(frame, printing);
+        penWidth = std::max(
+            kScreenPenWidth,
+            static_cast<int>(std::ceil(kScreenPenWidth * dotsPerInch / kScreenLogPixelsY)));
+        // A font of `size` tenths is size x kScreenLogPixelsY / 720 device
+        // units high on every device.
+        const int smallest = static_cast<int>(
+            std::ceil(kSmallestLabelPoints * 10 * dotsPerInch / kScreenLogPixelsY));
+        fontSize = -std::max(-NormalFontSize(frame.m_nShortSide, printing), smallest);
+        dash = std::max({kSmallestDash, frame.m_nShortSide / kDashesPerShortSide, 2 * penWidth});
+        mark = std::max({kSmallestMark, frame.m_nShortSide / kMarksPerShortSide, 2 * penWidth});
+    }
 };
 
-// Places path points on the pass's map and tells where a path leaves one
-// side of the map for another: at the date line of the plate, or at the rim
-// of the great-circle map, all of which is home's antipode.
-class PathPlacer {
+// Places path points on the plate and tells where a path leaves it at the
+// date line.
+class PlatePlacer {
 public:
-    PathPlacer(const MapRequest& request, const MapFrame& frame)
-        : m_mapper(request, frame),
-          m_frame(frame),
-          m_plate(request.mapType == MapType::Plate),
-          m_rimUnits(180 * kStatuteMilesPerDegree / frame.m_dRadiusMiles *
-                     std::abs(frame.m_nPlotRadius)) {}
+    PlatePlacer(const MapRequest& request, const MapFrame& frame)
+        : m_mapper(request, frame), m_frame(frame) {}
 
     DevicePoint Place(LatLon point) const {
         DevicePoint device;
@@ -52,32 +82,22 @@ public:
         return device;
     }
 
-    bool Joins(LatLon from, DevicePoint fromDevice, LatLon to, DevicePoint toDevice) const {
-        if (m_plate) return std::fabs(to.lonDeg - from.lonDeg) <= 180;
-        const double dx = static_cast<double>(toDevice.x) - fromDevice.x;
-        const double dy = static_cast<double>(toDevice.y) - fromDevice.y;
-        return std::hypot(dx, dy) <= m_rimUnits;
-    }
+    static bool Joins(LatLon from, LatLon to) { return std::fabs(to.lonDeg - from.lonDeg) <= 180; }
 
-    // Within the map's square on the great-circle map, its rectangle on the
-    // plate.
     bool OnTheMap(DevicePoint point) const {
-        const int top = m_plate ? 0 : m_frame.m_nPrintOffset;
-        return point.x >= 0 && point.x <= 2 * m_frame.m_nCenterX && point.y >= top &&
-               point.y <= top + 2 * m_frame.m_nCenterY;
+        return point.x >= 0 && point.x <= 2 * m_frame.m_nCenterX && point.y >= 0 &&
+               point.y <= 2 * m_frame.m_nCenterY;
     }
 
 private:
     PointMapper m_mapper;
     const MapFrame& m_frame;
-    bool m_plate;
-    double m_rimUnits;  // device distance from the centre to the antipode
 };
 
 // Draws segments solid or as dashes of `dash` device units with gaps as
 // long, the pattern running on from one segment to the next. Dashes are
-// drawn only on the device and a dash beyond it: a long path on a small map
-// runs far outside it.
+// drawn only on the device and a dash beyond it: a long path on a small
+// plate runs far outside it.
 class PathPen {
 public:
     PathPen(CDC& dc, const MapFrame& frame, int dash)
@@ -139,26 +159,57 @@ private:
 };
 
 // Points every kPathStepKm from home, from 0 to `endKm` (negative: the long
-// way), each joined to the one before where the map allows.
+// way), each joined to the one before unless it crosses the date line.
 template <typename DrawSegment>
-void WalkPath(const GeodesicFromHome& line, const PathPlacer& placer, double endKm,
-              DrawSegment draw) {
+void WalkPlatePath(const GeodesicFromHome& line, const PlatePlacer& placer, double endKm,
+                   DrawSegment draw) {
     const int steps = std::max(1, static_cast<int>(std::ceil(std::fabs(endKm) / kPathStepKm)));
     LatLon previous = line.PointAtKm(0);
     DevicePoint previousDevice = placer.Place(previous);
     for (int i = 1; i <= steps; ++i) {
         const LatLon point = line.PointAtKm(endKm * i / steps);
         const DevicePoint device = placer.Place(point);
-        if (placer.Joins(previous, previousDevice, point, device)) draw(previousDevice, device);
+        if (PlatePlacer::Joins(previous, point)) draw(previousDevice, device);
         previous = point;
         previousDevice = device;
     }
 }
 
-// Centred above the target's ring.
-void DrawLabel(CDC& dc, DevicePoint target, int mark, const std::string& text) {
-    const int lineHeight = SelectedLineHeight(dc);
-    dc.TextOut(target.x, target.y - mark - lineHeight, text.data(), static_cast<int>(text.size()));
+DevicePoint Spoke(const MapFrame& frame, double bearingDeg, double miles) {
+    DevicePoint point;
+    frame.ProjectGreatCircle(bearingDeg, miles, point.x, point.y);
+    return point;
+}
+
+// On the great-circle map every great circle through home is a straight
+// line through the centre, so a path is drawn along its bearings: the
+// short path out to the target, the long path out the other way to the
+// ring and, where the ring reaches the antipode, in again from the far
+// side along the short path's bearing to the target. Neither runs past the
+// ring. Returns where the target is marked: on it, or on the rim at its
+// bearing when it lies beyond.
+DevicePoint DrawSpokes(const MapFrame& frame, const HomePath& path, PathPen& pen) {
+    const double rimMiles = frame.m_dRadiusMiles;
+    const double shortMiles = path.shortMiles();
+    const DevicePoint home = Spoke(frame, 0, 0);
+    pen.Dashed(home, Spoke(frame, path.longBearingDeg, std::min(rimMiles, kAntipodeMiles)));
+    if (rimMiles >= kAntipodeMiles && shortMiles < kAntipodeMiles) {
+        pen.Dashed(Spoke(frame, path.shortBearingDeg, kAntipodeMiles),
+                   Spoke(frame, path.shortBearingDeg, shortMiles));
+    }
+    const DevicePoint end = Spoke(frame, path.shortBearingDeg, std::min(shortMiles, rimMiles));
+    pen.Solid(home, end);
+    return end;
+}
+
+// Estimated width of a label: its characters (not its bytes) at half the
+// type's height, the width of a figure, or at the font's average width
+// where that is more, with half a character spare at either end.
+int LabelWidth(const std::string& text, int lineHeight, int aveCharWidth) {
+    const auto characters = std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xc0) != 0x80;
+    });
+    return static_cast<int>(characters + 1) * std::max(aveCharWidth, lineHeight / 2);
 }
 
 }  // namespace
@@ -167,32 +218,48 @@ void DrawPaths(CDC& dc, const MapRequest& request, const MapFrame& frame,
                const std::vector<LatLon>& targets) {
     const LatLon home{frame.m_dHomeLat, frame.m_dHomeLon};
     if (targets.empty() || !IsOnEarth(home)) return;
-    const bool printing = dc.IsPrinting();
-    PassTools tools;
-    tools.colourCount = ColourCount(dc);
-    const COLORREF colour = tools.colour() ? kPathColour : kBlack;
-    const HGDIOBJ pen = dc.CreatePen(kPathPenWidth, colour);
-    const HGDIOBJ font = dc.CreatePointFont(SmallFontSize(frame.m_nShortSide, printing), "Arial");
+    const PathLook look(frame, dc.IsPrinting());
+    const COLORREF colour = ColourCount(dc) > 2 ? kPathColour : kBlack;
+    const HGDIOBJ pen = dc.CreatePen(look.penWidth, colour);
+    const HGDIOBJ font = dc.CreatePointFont(look.fontSize, "Arial");
     const HGDIOBJ previousPen = dc.SelectObject(pen);
     dc.SelectObject(font);
     dc.SetTextColor(colour);
     dc.SetTextAlign(TA_CENTER);
+    win::TEXTMETRIC metrics;
+    const bool measured = dc.GetTextMetrics(metrics) == 1;
+    const int lineHeight =
+        measured ? metrics.tmHeight + metrics.tmExternalLeading : kFallbackLineHeight;
+    const int aveCharWidth = measured ? metrics.tmAveCharWidth : 0;
 
-    const int dash = std::max(kSmallestDash, frame.m_nShortSide / kDashesPerShortSide);
-    const int mark = std::max(kSmallestMark, frame.m_nShortSide / kMarksPerShortSide);
-    const PathPlacer placer(request, frame);
+    const bool plate = request.mapType == MapType::Plate;
+    const PlatePlacer platePlacer(request, frame);
+    PathLabelPlacer labels(frame, !plate);
     for (const LatLon& target : targets) {
         if (!IsOnEarth(target)) continue;
         const GeodesicFromHome line(home, target);
-        PathPen pathPen(dc, frame, dash);
-        WalkPath(line, placer, -line.Path().longKm,
-                 [&](DevicePoint a, DevicePoint b) { pathPen.Dashed(a, b); });
-        WalkPath(line, placer, line.Path().shortKm,
-                 [&](DevicePoint a, DevicePoint b) { pathPen.Solid(a, b); });
-        const DevicePoint end = placer.Place(target);
-        if (!placer.OnTheMap(end)) continue;
-        dc.Arc(end.x - mark, end.y - mark, end.x + mark, end.y + mark, 0, 0, 0, 0);
-        DrawLabel(dc, end, mark, PathLabel(line.Path()));
+        const HomePath& path = line.Path();
+        PathPen pathPen(dc, frame, look.dash);
+        DevicePoint end;
+        if (ShownAtHome(path)) {
+            // No way to go: the mark sits on home, with no line out of it.
+            end = plate ? platePlacer.Place(home) : Spoke(frame, 0, 0);
+        } else if (plate) {
+            WalkPlatePath(line, platePlacer, -path.longKm,
+                          [&](DevicePoint a, DevicePoint b) { pathPen.Dashed(a, b); });
+            WalkPlatePath(line, platePlacer, path.shortKm,
+                          [&](DevicePoint a, DevicePoint b) { pathPen.Solid(a, b); });
+            end = platePlacer.Place(target);
+            if (!platePlacer.OnTheMap(end)) continue;
+        } else {
+            end = DrawSpokes(frame, path, pathPen);
+        }
+        dc.Arc(end.x - look.mark, end.y - look.mark, end.x + look.mark, end.y + look.mark, 0, 0, 0,
+               0);
+        const std::string text = PathLabel(path);
+        const LabelBox box = labels.Place(end, look.mark + look.penWidth,
+                                          LabelWidth(text, lineHeight, aveCharWidth), lineHeight);
+        dc.TextOut((box.left + box.right) / 2, box.top, text.data(), static_cast<int>(text.size()));
     }
 
     dc.SelectStockObject(SYSTEM_FONT);

@@ -14,6 +14,25 @@ TEST(PathText, LabelGivesShortPathBearingAndDistance) {
     EXPECT_EQ(PathLabel(PathFromHome(kJfk, kLhr)), "51.2\u00b0 5552 km");
 }
 
+// A target the label puts at 0 km is home: a bearing over the last few
+// hundred metres would only be noise ("145.5° 0 km").
+TEST(PathText, LabelOfATargetAtHomeReadsAsHome) {
+    struct Case {
+        LatLon target;
+        const char* label;
+    };
+    const Case cases[] = {
+        {kJfk, "0.0\u00b0 0 km"},
+        {{40.6027, -73.797}, "0.0\u00b0 0 km"},
+        {{40.6036, -73.7958}, "41.6\u00b0 1 km"},
+    };
+    for (const Case& c : cases) {
+        const HomePath path = PathFromHome(kJfk, c.target);
+        EXPECT_EQ(PathLabel(path), c.label) << path.shortKm;
+        EXPECT_EQ(ShownAtHome(path), path.shortKm < 0.5) << path.shortKm;
+    }
+}
+
 TEST(PathText, ReadoutGivesPlaceLocatorAndBothPaths) {
     EXPECT_EQ(PositionReadout(kJfk, kLhr),
               "51:36.000N 0:30.000W IO91so\n"

@@ -212,6 +212,36 @@ else
 fi
 check pdf_landscape 0 "map.pdf" "" -- --render map.pdf --page A4 --landscape
 
+# Paths on a printed page, Sydney beyond the 12000 km ring: every label is
+# read back (Sydney's too, at the rim), at 8 points or more, clear of the
+# bearing labels round the ring.
+work=$(mktemp -d)
+(cd "$work" && "$kartola" --render page.pdf --home JN58td --radius 12000 --path FN20 --path PM95 \
+    --path QF56od 2>stderr.txt && pdftotext -bbox page.pdf page.html)
+verdict=$(awk '
+    /<word / { n = split($0, f, "\""); x0 = f[2]; y0 = f[4]; x1 = f[6]; y1 = f[8]
+               sub(/.*">/, ""); sub(/<.*/, "")
+               if ($0 ~ /^[0-9]+$/ && $0 % 10 == 0 && $0 < 360) {
+                   nb++; bx0[nb] = x0; by0[nb] = y0; bx1[nb] = x1; by1[nb] = y1
+               }
+               if ($0 ~ /°$/) {
+                   nl++; lx0[nl] = x0; ly0[nl] = y0; lx1[nl] = x1; ly1[nl] = y1; seen[$0] = 1
+                   if (y1 - y0 < 8) print "label " $0 " is " (y1 - y0) " pt high;"
+               } }
+    END { for (i = 1; i <= nl; i++) for (j = 1; j <= nb; j++)
+              if (lx0[i] < bx1[j] && bx0[j] < lx1[i] && ly0[i] < by1[j] && by0[j] < ly1[i])
+                  print "a label is over a bearing label;"
+          split("297.8° 40.5° 79.3°", want, " ")
+          for (i in want) if (!(want[i] in seen)) print want[i] " missing;" }
+' "$work/page.html" 2>/dev/null)
+if [ -s "$work/page.html" ] && [ -z "$verdict" ]; then
+    passed=$((passed + 1))
+else
+    echo "FAIL path_labels_on_a_page: ${verdict:-no page read back}"
+    failed=$((failed + 1))
+fi
+rm -rf "$work"
+
 # Hostile files: pipes, folders and devices where files belong, a log that
 # would overwrite another file, names that are not UTF-8, control characters.
 SETUP='mkfifo world.loc' check settings_file_is_a_pipe 1 "" "map.png" -- --render map.png

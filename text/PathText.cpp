@@ -35,7 +35,13 @@ std::string Way(double bearingDeg, double km) {
 
 }  // namespace
 
-std::string PathLabel(const HomePath& path) { return Way(path.shortBearingDeg, path.shortKm); }
+bool ShownAtHome(const HomePath& path) { return Printed(0, path.shortKm) == "0"; }
+
+// A bearing to a place the label puts at home would be noise from the last
+// metres: such a target reads as home itself does.
+std::string PathLabel(const HomePath& path) {
+    return Way(ShownAtHome(path) ? 0 : path.shortBearingDeg, path.shortKm);
+}
 
 std::string PositionReadout(LatLon home, LatLon point) {
     const HomePath path = PathFromHome(home, point);

@@ -15,8 +15,12 @@ struct MapFrame;
 // shows), except on the command line, which gives one decimal throughout.
 
 // The label beside a target: short-path bearing and distance,
-// "51.2° 5552 km".
+// "51.2° 5552 km"; a target it puts at 0 km reads "0.0° 0 km", as home does.
 std::string PathLabel(const HomePath& path);
+
+// True when the label puts the target at home (its distance rounds to 0 km):
+// such a path has no direction to draw.
+bool ShownAtHome(const HomePath& path);
 
 // The readout for a point of the map, three lines:
 //   "40:38.000N 73:47.000W FN30ao"
