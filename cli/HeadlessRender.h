@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/FontconfigReading.h"
-#include "app/MapOverrides.h"
-#include "app/PixelBuffer.h"
+#include "cli/FontconfigReading.h"
+#include "cli/MapOverrides.h"
+#include "export/PixelBuffer.h"
 
 // `kartola --render OUT [--log FILE] [--size WxH] [--page A4|Letter]
 //  [--landscape] [--mono] [--loc FILE] [--vec FILE] [map options]`: one

@@ -1,4 +1,4 @@
-#include "app/DataFiles.h"
+#include "cli/DataFiles.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "app/MapOverrides.h"
+#include "cli/MapOverrides.h"
 
 #include "geo/MapFrame.h"
 #include "settings/CoordinateText.h"

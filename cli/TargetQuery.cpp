@@ -1,11 +1,11 @@
-#include "app/TargetQuery.h"
+#include "cli/TargetQuery.h"
 
 #include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "app/DataFiles.h"
+#include "cli/DataFiles.h"
 #include "geo/HomePath.h"
 #include "geo/PathText.h"
 #include "settings/CoordinateText.h"

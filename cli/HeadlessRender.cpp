@@ -1,4 +1,4 @@
-#include "app/HeadlessRender.h"
+#include "cli/HeadlessRender.h"
 
 #include <unistd.h>
 
@@ -17,12 +17,12 @@
 #include <optional>
 #include <ostream>
 
-#include "app/CommandLineSetup.h"
-#include "app/DataFiles.h"
-#include "app/OutputFileDevice.h"
-#include "app/PngWriter.h"
+#include "cli/CommandLineSetup.h"
+#include "cli/DataFiles.h"
+#include "cli/OutputFileDevice.h"
 #include "device/LoggingDeviceContext.h"
 #include "device/QtDeviceContext.h"
+#include "export/PngWriter.h"
 #include "files/FileAccess.h"
 #include "files/OutputFile.h"
 #include "geo/MapFrame.h"

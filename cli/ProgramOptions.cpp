@@ -1,4 +1,4 @@
-#include "app/ProgramOptions.h"
+#include "cli/ProgramOptions.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <optional>
 
-#include "app/CommandLineSetup.h"
-#include "app/HeadlessRender.h"
-#include "app/TargetQuery.h"
+#include "cli/CommandLineSetup.h"
+#include "cli/HeadlessRender.h"
+#include "cli/TargetQuery.h"
 
 namespace {
 

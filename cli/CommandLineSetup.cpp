@@ -1,4 +1,4 @@
-#include "app/CommandLineSetup.h"
+#include "cli/CommandLineSetup.h"
 
 #include <QByteArray>
 #include <QString>
