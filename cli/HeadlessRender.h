@@ -2,10 +2,8 @@
 
 #include <QSize>
 #include <QString>
-#include <QStringList>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "cli/FontconfigReading.h"
 #include "cli/MapOverrides.h"
@@ -17,10 +15,14 @@
 // PNG and SVG are drawn as the screen draws them, PDF as a printed page,
 // portrait unless --landscape.
 // Paths are the bytes given on the command line, UTF-8 or not.
+
+// The square that fits the main window's client area.
+constexpr int kDefaultClientSide = 400;
+
 struct RenderRequest {
     std::string outputPath;
     std::string logPath;
-    QSize clientSize;
+    QSize clientSize{kDefaultClientSide, kDefaultClientSide};
     QString pageName = QStringLiteral("A4");
     bool landscape = false;
     bool mono = false;
@@ -29,13 +31,15 @@ struct RenderRequest {
     MapOverrides overrides;
 };
 
-// The square that fits the main window's client area.
-constexpr int kDefaultClientSide = 400;
+enum class OutputKind { Png, Svg, Pdf };
 
-// Parses the arguments; on failure returns false with one line in `error`.
-// A log that would overwrite the output or an input is refused.
-bool ParseRenderRequest(const std::vector<std::string>& arguments, RenderRequest& request,
-                        QString& error);
+// The kind of output a path asks for by its suffix, in either case.
+std::optional<OutputKind> OutputKindOf(const std::string& path);
+
+// Checks a request read from the command line; on failure returns false
+// with one line in `error`. A log that would overwrite the output or an
+// input is refused.
+bool CheckRenderRequest(const RenderRequest& request, QString& error);
 
 // What a render begins on threads of its own before Qt starts: reading
 // fontconfig's setup and, for a PNG, the picture's white memory. Begin it
@@ -52,8 +56,3 @@ struct RenderHeadStart {
 // whole or not at all: an old file stays as it was. The head start is
 // waited for where the drawing needs it.
 bool RunRender(const RenderRequest& request, RenderHeadStart& headStart, QString& error);
-
-// Runs the whole command: messages on stderr, the process exit status back.
-// Bad arguments are told before Qt's GUI application is made from the
-// process's `argc` and `argv`.
-int RenderMain(const std::vector<std::string>& arguments, int& argc, char** argv);

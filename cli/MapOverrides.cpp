@@ -1,5 +1,6 @@
 #include "cli/MapOverrides.h"
 
+#include "cli/Messages.h"
 #include "geo/MapFrame.h"
 #include "settings/CoordinateText.h"
 #include "settings/MapSettings.h"
@@ -7,81 +8,90 @@
 
 namespace {
 
-const QString kHome = QStringLiteral("--home");
-const QString kName = QStringLiteral("--name");
-const QString kRadius = QStringLiteral("--radius");
-const QString kPlate = QStringLiteral("--plate");
-const QString kGreatCircle = QStringLiteral("--great-circle");
-const QString kPath = QStringLiteral("--path");
-
-std::optional<LatLon> ReadPlace(const QString& option, const QString& text, QString& error) {
+std::optional<LatLon> ReadPlace(const char* option, std::string_view text, QString& error) {
     std::string why;
-    const auto place = ParsePlace(text.toStdString(), why);
+    const auto place = ParsePlace(text, why);
     if (!place) {
-        error = QStringLiteral("%1 %2: %3").arg(option, text, QString::fromStdString(why));
+        error = QStringLiteral("%1 %2: %3")
+                    .arg(QLatin1String(option), ShownValue(text), QString::fromStdString(why));
     }
     return place;
 }
 
+std::string_view Trimmed(std::string_view text) {
+    constexpr std::string_view kBlanks = " \t\n\r\f\v";
+    const std::size_t first = text.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
+
+}  // namespace
+
 // Home as the settings keep it: the texts as typed, or a locator's centre
 // written as coordinate text.
-bool SetHome(const QString& text, MapOverrides& overrides, QString& error) {
-    const auto place = ReadPlace(kHome, text, error);
+bool MapOverrides::SetHome(std::string_view text, QString& error) {
+    const auto place = ReadPlace("--home", text, error);
     if (!place) return false;
-    const qsizetype comma = text.indexOf(QLatin1Char(','));
-    const std::string latitude =
-        comma < 0 ? FormatLatitude(place->latDeg) : text.left(comma).trimmed().toStdString();
-    const std::string longitude =
-        comma < 0 ? FormatLongitude(place->lonDeg) : text.mid(comma + 1).trimmed().toStdString();
+    const std::size_t comma = text.find(',');
+    const std::string latitude = comma == std::string_view::npos
+                                     ? FormatLatitude(place->latDeg)
+                                     : std::string(Trimmed(text.substr(0, comma)));
+    const std::string longitude = comma == std::string_view::npos
+                                      ? FormatLongitude(place->lonDeg)
+                                      : std::string(Trimmed(text.substr(comma + 1)));
     if (latitude.size() >= MapSettings::kLatitudeSize ||
         longitude.size() >= MapSettings::kLongitudeSize) {
         error = QStringLiteral("--home %1: a coordinate has at most %2 characters")
-                    .arg(text)
+                    .arg(ShownValue(text))
                     .arg(MapSettings::kLatitudeSize - 1);
         return false;
     }
-    overrides.latitudeText = latitude;
-    overrides.longitudeText = longitude;
+    latitudeText = latitude;
+    longitudeText = longitude;
     return true;
 }
 
-bool SetName(const QString& text, MapOverrides& overrides, QString& error) {
-    const std::string name = text.toStdString();
-    if (name.size() >= MapSettings::kLocationSize) {
+bool MapOverrides::SetName(std::string_view text, QString& error) {
+    if (text.size() >= MapSettings::kLocationSize) {
         error = QStringLiteral("--name takes at most %1 bytes, not %2")
                     .arg(MapSettings::kLocationSize - 1)
-                    .arg(name.size());
+                    .arg(text.size());
         return false;
     }
-    overrides.name = name;
+    name = std::string(text);
     return true;
 }
 
-bool SetRadius(const QString& text, MapOverrides& overrides, QString& error) {
+bool MapOverrides::SetRadius(std::string_view text, QString& error) {
+    const std::string_view typed = Trimmed(text);
     bool ok = false;
-    const double radiusKm = text.trimmed().toDouble(&ok);
-    const std::string typed = text.trimmed().toStdString();
+    const double radiusKm =
+        QString::fromUtf8(typed.data(), static_cast<qsizetype>(typed.size())).toDouble(&ok);
     if (!ok || !(radiusKm > 0 && radiusKm <= kMaxRadiusKm) ||
         typed.size() >= MapSettings::kRadiusSize) {
         error = QStringLiteral("--radius wants km above 0 and up to %1, not %2")
                     .arg(kMaxRadiusKm)
-                    .arg(text);
+                    .arg(ShownValue(text));
         return false;
     }
-    overrides.radiusText = typed;
+    radiusText = std::string(typed);
     return true;
 }
 
-bool SetMapType(int mapType, MapOverrides& overrides, QString& error) {
-    if (overrides.mapType && *overrides.mapType != mapType) {
+bool MapOverrides::SetMapType(int type, QString& error) {
+    if (mapType && *mapType != type) {
         error = QStringLiteral("give --plate or --great-circle, not both");
         return false;
     }
-    overrides.mapType = mapType;
+    mapType = type;
     return true;
 }
 
-}  // namespace
+bool MapOverrides::AddPath(std::string_view text, QString& error) {
+    const auto target = ReadPlace("--path", text, error);
+    if (target) paths.push_back(*target);
+    return target.has_value();
+}
 
 void MapOverrides::ApplyTo(MapSettings& settings) const {
     if (latitudeText) MapSettings::SetText(settings.m_szLatitude, *latitudeText);
@@ -89,26 +99,4 @@ void MapOverrides::ApplyTo(MapSettings& settings) const {
     if (name) MapSettings::SetText(settings.m_szLocation, *name);
     if (radiusText) MapSettings::SetText(settings.m_szRadius, *radiusText);
     if (mapType) settings.m_nMapType = *mapType;
-}
-
-bool IsMapOption(const QString& option) {
-    return option == kHome || option == kName || option == kRadius || option == kPlate ||
-           option == kGreatCircle || option == kPath;
-}
-
-bool TakeMapOption(const QStringList& arguments, int& i, MapOverrides& overrides, QString& error) {
-    const QString& option = arguments[i];
-    if (option == kPlate) return SetMapType(MAPTYPE_MERCATOR, overrides, error);
-    if (option == kGreatCircle) return SetMapType(MAPTYPE_GREATCIRCLE, overrides, error);
-    if (i + 1 >= arguments.size()) {
-        error = QStringLiteral("%1 needs a value").arg(option);
-        return false;
-    }
-    const QString& value = arguments[++i];
-    if (option == kHome) return SetHome(value, overrides, error);
-    if (option == kName) return SetName(value, overrides, error);
-    if (option == kRadius) return SetRadius(value, overrides, error);
-    const auto target = ReadPlace(kPath, value, error);
-    if (target) overrides.paths.push_back(*target);
-    return target.has_value();
 }

@@ -6,20 +6,12 @@
 #include <vector>
 
 #include "cli/DataFiles.h"
+#include "cli/Messages.h"
 #include "geo/HomePath.h"
 #include "geo/PathText.h"
 #include "settings/CoordinateText.h"
 #include "settings/MapSettings.h"
 #include "settings/PlaceText.h"
-
-namespace {
-
-int Fail(int status, const QString& message) {
-    std::fprintf(stderr, "kartola: %s\n", qPrintable(message));
-    return status;
-}
-
-}  // namespace
 
 int RunTargetQuery(const TargetQuery& query) {
     std::vector<LatLon> targets;
@@ -27,8 +19,8 @@ int RunTargetQuery(const TargetQuery& query) {
         std::string why;
         const auto target = ParsePlace(text.toStdString(), why);
         if (!target) {
-            return Fail(2,
-                        QStringLiteral("bad target %1: %2").arg(text, QString::fromStdString(why)));
+            return Fail(2, QStringLiteral("bad target %1: %2")
+                               .arg(ShownValue(text.toStdString()), QString::fromStdString(why)));
         }
         targets.push_back(*target);
     }
