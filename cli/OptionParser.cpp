@@ -45,9 +45,10 @@ bool TakeValues(const OptionRow& row, std::optional<std::string> joined,
 }
 
 // The option at words[i] and its values (moving i past them) into
-// `arguments`.
+// `arguments`: false with `error` for an unknown option or a missing
+// value; a bad value leaves its message in `badValue`, when that is empty.
 bool TakeOptionWord(std::span<const std::string> words, std::size_t& i, ProgramArguments& arguments,
-                    QString& error) {
+                    QString& error, QString& badValue) {
     std::string_view name = words[i];
     std::optional<std::string> joined;  // the value of --name=VALUE
     const std::size_t equals = name.find('=');
@@ -67,7 +68,10 @@ bool TakeOptionWord(std::span<const std::string> words, std::size_t& i, ProgramA
         arguments.qtArguments.emplace_back(ShownName(*row));
         arguments.qtArguments.insert(arguments.qtArguments.end(), values.begin(), values.end());
     }
-    return row->take == nullptr || row->take(values, arguments, error);
+    QString why;
+    if (row->take != nullptr && !row->take(values, arguments, why) && badValue.isEmpty())
+        badValue = why;
+    return true;
 }
 
 // Every option given goes with the command given.
@@ -141,6 +145,7 @@ std::string Wrapped(std::string_view text, std::size_t indent, std::size_t width
 
 bool ParseProgramArguments(std::span<const std::string> words, ProgramArguments& arguments,
                            QString& error) {
+    QString badValue;
     for (std::size_t i = 0; i < words.size(); ++i) {
         if (words[i] == "--") {
             arguments.words.insert(arguments.words.end(),
@@ -149,11 +154,14 @@ bool ParseProgramArguments(std::span<const std::string> words, ProgramArguments&
         }
         if (!IsOptionWord(words[i])) {
             arguments.words.push_back(words[i]);
-        } else if (!TakeOptionWord(words, i, arguments, error)) {
+        } else if (!TakeOptionWord(words, i, arguments, error, badValue)) {
             return false;
         }
     }
-    return arguments.help || arguments.version || CheckCommand(arguments, error);
+    if (arguments.help || arguments.version) return true;
+    if (!CheckCommand(arguments, error)) return false;
+    error = badValue;
+    return badValue.isEmpty();
 }
 
 std::string HelpText(std::string_view programName) {

@@ -19,9 +19,9 @@
 // wins over an earlier one (but --path adds a path each time).
 
 // Reads `words` (without the program name) into `arguments`; false with one
-// line in `error` for an unknown option, a missing or bad value, or a word
-// that does not go with the command. --help and --version take no other
-// checks.
+// line in `error` for, in this order: an unknown option or a missing value,
+// a word that does not go with the command, a bad value. With --help or
+// --version only the first are checked.
 bool ParseProgramArguments(std::span<const std::string> words, ProgramArguments& arguments,
                            QString& error);
 

@@ -53,6 +53,7 @@ TEST(OptionParser, ValuesAreTheBytesGiven) {
 TEST(OptionParser, HelpAndVersionTakeNoCommand) {
     EXPECT_TRUE(Parsed({"-?", "FN20"}).help);
     EXPECT_TRUE(Parsed({"-v", "--platform", "offscreen"}).version);
+    EXPECT_TRUE(Parsed({"--render", "m.pdf", "--page", "A5", "--help"}).help);
 }
 
 struct BadCase {
@@ -88,6 +89,12 @@ INSTANTIATE_TEST_SUITE_P(
                 "give --render or --to, not both"},
         BadCase{
             "RenderOptionForTo", {"--to", "FN20", "--mono"}, "--mono is for --render, not --to"},
+        BadCase{"CommandBeforeValue",
+                {"--to", "FN20", "--size", "0x0"},
+                "--size is for --render, not --to"},
+        BadCase{"FirstBadValue",
+                {"--render", "m.png", "--radius", "0", "--home", "SS00"},
+                "--radius wants km above 0 and up to 100000, not 0"},
         BadCase{"WindowOption",
                 {"--to", "FN20", "-p", "doc"},
                 "-p is for the window program, not --to"},

@@ -85,7 +85,8 @@ check to_missing_settings_file 1 "" "" -- --to FN20 --loc missing.loc
 
 # A word that is an option's value is that option's, even when Qt would take
 # it for one of its own; Qt gets only the words it alone knows.
-CAUSE='--home offscreen' check qt_option_as_a_value 2 "" "" -- --name -platform --home offscreen
+CAUSE='--home offscreen' check qt_option_as_a_value 2 "" "" -- --to FN20 --name -platform --home offscreen
+check qt_option_as_a_value_without_a_command 2 "" "" -- --name -platform --home offscreen
 CAUSE='--home 1x1' check qt_geometry_as_a_value 2 "" "" -- --to FN20 --name -qwindowgeometry --home 1x1
 check qt_switch_as_a_value 0 "map.png" "" -- --render map.png --name -reverse --vec "$data/small.vec"
 CAUSE="cannot start Qt's platform plugin" ENVIRONMENT="-u QT_QPA_PLATFORM DISPLAY= WAYLAND_DISPLAY=" \
