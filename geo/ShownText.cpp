@@ -11,21 +11,30 @@ struct Utf8Character {
     char32_t codePoint = 0;
 };
 
+// The lead bytes of characters of two, three and four bytes: the bits that
+// mark them, the bits of the code point they carry, and the smallest code
+// point each may write (a smaller one is written too long).
+struct LeadByte {
+    unsigned mark;
+    unsigned markBits;
+    unsigned payloadBits;
+    std::size_t length;
+    char32_t smallest;
+};
+constexpr LeadByte kLeadBytes[] = {
+    {0xC0, 0xE0, 0x1F, 2, 0x80}, {0xE0, 0xF0, 0x0F, 3, 0x800}, {0xF0, 0xF8, 0x07, 4, 0x10000}};
+
 Utf8Character DecodeAt(std::string_view text, std::size_t index) {
     const auto lead = static_cast<unsigned char>(text[index]);
     if (lead < 0x80) return {1, lead};
-    std::size_t length = 0;
-    char32_t codePoint = 0;
-    char32_t smallest = 0;  // below it the character is written too long
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2, codePoint = lead & 0x1Fu, smallest = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3, codePoint = lead & 0x0Fu, smallest = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4, codePoint = lead & 0x07u, smallest = 0x10000;
-    } else {
-        return {};
+    const LeadByte* form = nullptr;
+    for (const LeadByte& candidate : kLeadBytes) {
+        if ((lead & candidate.markBits) == candidate.mark) form = &candidate;
     }
+    if (form == nullptr) return {};
+    const std::size_t length = form->length;
+    char32_t codePoint = lead & form->payloadBits;
+    const char32_t smallest = form->smallest;
     if (index + length > text.size()) return {};
     for (std::size_t i = 1; i < length; ++i) {
         const auto next = static_cast<unsigned char>(text[index + i]);
