@@ -1,10 +1,10 @@
 #include "app/KartolaApp.h"
 
-#include "app/DataFiles.h"
 #include "app/KartolaDoc.h"
 #include "app/KartolaResources.h"
 #include "app/KartolaView.h"
 #include "app/MainFrame.h"
+#include "cli/DataFiles.h"
 #include "framework/CommandLineInfo.h"
 
 CAboutDlg::CAboutDlg(CAppServices& app, QWidget* parent) : CDialog(app, IDD_ABOUTBOX, parent) {}

@@ -8,10 +8,10 @@
 #include <QMouseEvent>
 #include <QPointer>
 
-#include "app/DataFiles.h"
 #include "app/KartolaResources.h"
 #include "app/LocationDlg.h"
 #include "app/MapReadout.h"
+#include "cli/DataFiles.h"
 #include "framework/AppServices.h"
 #include "render/PathOverlay.h"
 #include "settings/MapRequestFromSettings.h"

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/CommandLineSetup.h"
 #include "app/KartolaApp.h"
-#include "app/ShellModule.h"
+#include "cli/CommandLineSetup.h"
+#include "cli/ShellModule.h"
 #include "framework/CommandLineInfo.h"
 
 // At namespace scope, outside the C entry: the resource function keeps

@@ -9,8 +9,8 @@
 #include <QPainter>
 #include <cstdlib>
 
-#include "app/PngWriter.h"
 #include "device/QtDeviceContext.h"
+#include "export/PngWriter.h"
 #include "geo/MapFrame.h"
 #include "render/MapPass.h"
 #include "settings/MapRequestFromSettings.h"

@@ -32,7 +32,7 @@
 
 #include "app/KartolaApp.h"
 #include "app/KartolaResources.h"
-#include "app/ShellModule.h"
+#include "cli/ShellModule.h"
 #include "framework/FrameWnd.h"
 #include "framework/View.h"
 

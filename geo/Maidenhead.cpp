@@ -3,6 +3,8 @@
 #include <array>
 #include <cmath>
 
+#include "geo/ShownText.h"
+
 namespace {
 
 constexpr int kFieldCount = 18;
@@ -27,25 +29,41 @@ int SubsquareIndex(double offsetDeg, double fieldDeg) {
     return index > kLast ? kLast : static_cast<int>(index);
 }
 
-std::string Describe(char c, std::size_t place, const char* wants) {
-    return std::string("\"") + c + "\" at " + std::to_string(place + 1) + " " + wants;
+// Places count bytes, and characters too up to the first one outside
+// ASCII, which is always the one named.
+std::string Describe(std::string_view locator, std::size_t place, const char* wants) {
+    return ShownCharacter(locator, place) + " at " + std::to_string(place + 1) + " " + wants;
+}
+
+const char* Wants(std::size_t place) {
+    if (kDivisions[place / 2] == kSquareCount) return "is not a digit";
+    return place == 0 || place == 1 ? "is not a field letter A to R"
+                                    : "is not a subsquare letter A to X";
 }
 
 // The value of the character at `place` of a locator, or -1 with `error`.
-int CharacterValue(char c, std::size_t place, std::string& error) {
+int CharacterValue(std::string_view locator, std::size_t place, std::string& error) {
+    const char c = locator[place];
     const int divisions = kDivisions[place / 2];
-    const bool letters = divisions != kSquareCount;
-    if (letters) {
-        const char upper = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-        if (upper >= 'A' && upper < 'A' + divisions) return upper - 'A';
-        error = Describe(c, place,
-                         place == 0 || place == 1 ? "is not a field letter A to R"
-                                                  : "is not a subsquare letter A to X");
-        return -1;
-    }
-    if (c >= '0' && c <= '9') return c - '0';
-    error = Describe(c, place, "is not a digit");
+    const char upper = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    if (divisions != kSquareCount && upper >= 'A' && upper < 'A' + divisions) return upper - 'A';
+    if (divisions == kSquareCount && c >= '0' && c <= '9') return c - '0';
+    error = Describe(locator, place, Wants(place));
     return -1;
+}
+
+// A look-alike of a letter or digit (fullwidth, Greek) is named whole, at
+// its place among the characters, before the length is counted in bytes.
+bool CheckAscii(std::string_view locator, std::string& error) {
+    std::size_t foreign = 0;
+    while (foreign < locator.size() && static_cast<unsigned char>(locator[foreign]) < 0x80)
+        ++foreign;
+    if (foreign == locator.size() || foreign >= 2 * kLocatorPairs) return true;
+    for (std::size_t place = 0; place < foreign; ++place) {
+        if (CharacterValue(locator, place, error) < 0) return false;
+    }
+    error = Describe(locator, foreign, Wants(foreign));
+    return false;
 }
 
 }  // namespace
@@ -73,8 +91,9 @@ std::optional<LatLon> LocatorCentre(std::string_view locator, std::string& error
         error = "an empty locator";
         return std::nullopt;
     }
+    if (!CheckAscii(locator, error)) return std::nullopt;
     if (locator.size() > 2 * kLocatorPairs) {
-        error = Describe(locator[2 * kLocatorPairs], 2 * kLocatorPairs,
+        error = Describe(locator, 2 * kLocatorPairs,
                          "is past the end: a locator has at most 10 characters");
         return std::nullopt;
     }
@@ -84,13 +103,13 @@ std::optional<LatLon> LocatorCentre(std::string_view locator, std::string& error
     double latStep = kFieldLatDeg * kFieldCount;
     for (std::size_t place = 0; place < locator.size(); place += 2) {
         if (place + 1 == locator.size()) {
-            error = Describe(locator[place], place,
-                             "stands alone: a locator has 2, 4, 6, 8 or 10 characters");
+            error =
+                Describe(locator, place, "stands alone: a locator has 2, 4, 6, 8 or 10 characters");
             return std::nullopt;
         }
-        const int lonValue = CharacterValue(locator[place], place, error);
+        const int lonValue = CharacterValue(locator, place, error);
         if (lonValue < 0) return std::nullopt;
-        const int latValue = CharacterValue(locator[place + 1], place + 1, error);
+        const int latValue = CharacterValue(locator, place + 1, error);
         if (latValue < 0) return std::nullopt;
         lonStep /= kDivisions[place / 2];
         latStep /= kDivisions[place / 2];

@@ -127,7 +127,20 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"TooLong", "FN20xr48ca00",
                 "\"0\" at 11 is past the end: a locator has at most 10 characters"},
         BadCase{"Blank", "FN 0", "\" \" at 3 is not a digit"},
-        BadCase{"DigitForField", "1N20", "\"1\" at 1 is not a field letter A to R"}),
+        BadCase{"DigitForField", "1N20", "\"1\" at 1 is not a field letter A to R"},
+        // Look-alikes and bytes that show nothing are named, never as U+FFFD.
+        BadCase{"Fullwidth", "\uFF26\uFF2E\uFF12\uFF10",
+                "\"\uFF26\" (U+FF26) at 1 is not a field letter A to R"},
+        BadCase{"FullwidthDigit", "FN2\uFF11", "\"\uFF11\" (U+FF11) at 4 is not a digit"},
+        BadCase{"GreekNu", "F\u039D20", "\"\u039D\" (U+039D) at 2 is not a field letter A to R"},
+        BadCase{"BadLetterBeforeLookAlike", "SN2\uFF10", "\"S\" at 1 is not a field letter A to R"},
+        BadCase{"LookAlikePastTheEnd", "FN20xr48ca\uFF10",
+                "\"\uFF10\" (U+FF10) at 11 is past the end: a locator has at most 10 characters"},
+        BadCase{"Escape", "F\x1b[31m", "U+001B at 2 is not a field letter A to R"},
+        BadCase{"Latin1Byte",
+                "FN\xff"
+                "0",
+                "byte 0xFF at 3 is not a digit"}),
     [](const testing::TestParamInfo<BadCase>& row) { return std::string(row.param.name); });
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <QImage>
 
 #include "QtImages.h"
-#include "app/PixelBuffer.h"
+#include "export/PixelBuffer.h"
 
 namespace {
 

@@ -65,7 +65,18 @@ INSTANTIATE_TEST_SUITE_P(
         BadPlaceCase{"inf1,0", "latitude inf1 is not degrees[:minutes]N/S"},
         BadPlaceCase{"95,0", "latitude 95 is beyond 90 degrees"},
         BadPlaceCase{"0,180:00.1E", "longitude 180.002 is beyond 180 degrees"},
-        BadPlaceCase{"1e999,0", "latitude 1e999 is not degrees[:minutes]N/S"}));
+        BadPlaceCase{"1e999,0", "latitude 1e999 is not degrees[:minutes]N/S"},
+        // Look-alikes are named, control characters escaped, long texts cut.
+        BadPlaceCase{"40:30\uFF2E,0",
+                     "latitude 40:30\uFF2E ends in \"\uFF2E\" (U+FF2E), not N or S"},
+        BadPlaceCase{"40:30\u039D,0",
+                     "latitude 40:30\u039D ends in \"\u039D\" (U+039D), not N or S"},
+        BadPlaceCase{"40\x1b[2J,0", "latitude 40\\x1b[2J ends in J, not N or S"},
+        BadPlaceCase{"40\n,0", "latitude 40\\n ends in U+000A, not N or S"},
+        BadPlaceCase{"40\xff,0", "latitude 40\\xff ends in byte 0xFF, not N or S"},
+        BadPlaceCase{"1234567890123456789012345678901234567890123456789012345678901234567890x,0",
+                     "latitude 123456789012345678901234567890123456789012345678901234567890\u2026 "
+                     "ends in x, not N or S"}));
 
 TEST(PlaceText, TextCutShortAtEveryPlaceNeverReadsPastIt) {
     const std::string text = "40:30.5N,75:15.25W";

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "QtImages.h"
-#include "app/PngWriter.h"
+#include "export/PngWriter.h"
 
 namespace {
 

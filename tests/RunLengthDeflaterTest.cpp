@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/RunLengthDeflater.h"
+#include "export/RunLengthDeflater.h"
 
 namespace {
 

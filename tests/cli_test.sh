@@ -11,8 +11,8 @@ failed=0
 # check NAME EXPECTED_STATUS "FILES THAT MUST EXIST" "FILES THAT MUST NOT" -- ARGS...
 # Optional, set for one row: SETUP runs in the folder first; CAUSE must be
 # in the message; OLD names files that must still hold "OLD"; ENVIRONMENT
-# holds env(1) arguments for the run. A folder "disk" that SETUP mounts is
-# unmounted afterwards.
+# holds env(1) arguments for the run; LONGEST is the most bytes stderr may
+# hold. A folder "disk" that SETUP mounts is unmounted afterwards.
 check() {
     local name=$1 expected=$2 present=$3 absent=$4
     shift 5
@@ -27,7 +27,8 @@ check() {
     if [ "$expected" -ne 0 ]; then
         [ "$(grep -c . "$work/stderr.txt")" -eq 1 ] || problems+=" stderr is not one line;"
     fi
-    [ -z "${CAUSE:-}" ] || grep -q "${CAUSE:-}" "$work/stderr.txt" || problems+=" the message does not say '${CAUSE:-}';"
+    [ -z "${CAUSE:-}" ] || grep -q -e "${CAUSE:-}" "$work/stderr.txt" || problems+=" the message does not say '${CAUSE:-}';"
+    [ -z "${LONGEST:-}" ] || [ "$(wc -c <"$work/stderr.txt")" -le "${LONGEST:-0}" ] || problems+=" stderr is longer than ${LONGEST:-} bytes;"
     for f in $present; do [ -s "$work/$f" ] || problems+=" $f missing;"; done
     for f in $absent; do [ ! -e "$work/$f" ] || problems+=" $f left behind;"; done
     for f in ${OLD:-}; do [ "$(cat "$work/$f")" = OLD ] || problems+=" $f replaced;"; done
@@ -81,6 +82,37 @@ check to_bad_target 2 "" "" -- --to FN20 SN20 --home 0,0
 check to_without_target 2 "" "" -- --to --home 0,0
 check to_render_option 2 "" "" -- --to FN20 --size 10x10
 check to_missing_settings_file 1 "" "" -- --to FN20 --loc missing.loc
+
+# A word that is an option's value is that option's, even when Qt would take
+# it for one of its own; Qt gets only the words it alone knows.
+CAUSE='--home offscreen' check qt_option_as_a_value 2 "" "" -- --to FN20 --name -platform --home offscreen
+check qt_option_as_a_value_without_a_command 2 "" "" -- --name -platform --home offscreen
+CAUSE='--home 1x1' check qt_geometry_as_a_value 2 "" "" -- --to FN20 --name -qwindowgeometry --home 1x1
+check qt_switch_as_a_value 0 "map.png" "" -- --render map.png --name -reverse --vec "$data/small.vec"
+CAUSE="cannot start Qt's platform plugin" ENVIRONMENT="-u QT_QPA_PLATFORM DISPLAY= WAYLAND_DISPLAY=" \
+    check render_on_a_platform_that_cannot_start 1 "" "map.png" -- --render map.png -platform xcb
+CAUSE='-p is for the window program, not --render' check window_option_with_render 2 "" "map.png" -- \
+    --render map.png -p doc.loc
+
+# Messages show what was typed, on one line and at a readable length:
+# look-alikes by code point, control characters escaped, long values cut.
+CAUSE='(U+FF26) at 1' check to_fullwidth_locator 2 "" "" -- --to $'\uff26\uff2e\uff12\uff10'
+CAUSE='(U+039D)' check home_greek_hemisphere 2 "" "" -- --to FN20 --home $'40\u039d,75W'
+CAUSE='FN\\x1b\[2J20' check home_escape_sequence 2 "" "" -- --to FN20 --home $'FN\e[2J20'
+CAUSE='FN\\n20' check home_newline 2 "" "" -- --to FN20 --home $'FN\n20'
+LONGEST=300 check home_very_long 2 "" "" -- --to FN20 --home "1,$(printf '1%.0s' {1..131000})x"
+LONGEST=300 check target_very_long 2 "" "" -- --to "$(printf 'F%.0s' {1..131000})"
+SETUP='touch file' CAUSE='settings file file/world.loc: Not a directory' \
+    check settings_error_has_its_colon 1 "" "" -- --to FN20 --loc file/world.loc
+
+# An option the output's kind has no use for is said on one line, and the
+# map is drawn.
+for row in "landscape_on_png map.png --landscape" "page_on_svg map.svg --page Letter" \
+    "size_on_pdf map.pdf --size 300x200"; do
+    read -r name out args <<<"$row"
+    # shellcheck disable=SC2086 # the row's arguments are words
+    CAUSE='ignored for' check "ignored_option_$name" 0 "$out" "" -- --render "$out" $args
+done
 check nothing_to_do 2 "" "" -- --home FN20
 check help 0 "stdout.txt" "" -- --help
 check version 0 "stdout.txt" "" -- --version
@@ -267,6 +299,21 @@ SETUP='mkfifo pipe.png' check output_into_a_pipe_nobody_reads 1 "" "" -- --rende
 check name_not_utf8 0 $'a\xff.png' "" -- --render $'a\xff.png'
 SETUP=$'mkdir d\xff && cp "'"$data/small.vec"$'" d\xff/world.vec && cd d\xff && "'"$kartola"$'" --render map.png --log map.log' \
     check folder_name_not_utf8 0 $'d\xff/map.png d\xff/map.log' "" -- --render unused.png
+# A name given as bytes that are not UTF-8 is drawn as the same bytes in
+# world.loc are.
+work=$(mktemp -d)
+printf 'Caf\351\n40N\n75W\n' >"$work/world.loc"
+printf 'X\n40N\n75W\n' >"$work/other.loc"
+(cd "$work" && "$kartola" --render a.png --log a.log --vec "$data/small.vec" 2>/dev/null &&
+    "$kartola" --render b.png --log b.log --vec "$data/small.vec" --loc other.loc --name $'Caf\xe9' 2>/dev/null)
+if grep -aq $'"Caf\xe9"' "$work/a.log" && cmp -s "$work/a.log" "$work/b.log"; then
+    passed=$((passed + 1))
+else
+    echo "FAIL name_bytes_as_in_world_loc"
+    diff -a "$work/a.log" "$work/b.log" | head -5 | sed 's/^/    /'
+    failed=$((failed + 1))
+fi
+rm -rf "$work"
 SETUP="printf 'A\\001B\\013C\\357\\277\\276\\n1N\\n2E\\n' > world.loc" check svg_of_control_characters 0 "map.svg" "" -- --render map.svg
 if ! xmllint --version >/dev/null 2>&1; then
     echo "SKIP svg_of_control_characters_is_valid_xml: no xmllint"

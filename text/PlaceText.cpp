@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "geo/Maidenhead.h"
+#include "geo/ShownText.h"
 #include "text/CoordinateText.h"
 #include "text/DecimalText.h"
 
@@ -28,6 +29,16 @@ struct Axis {
 constexpr Axis kLatitude{"latitude", 'N', 'S', 90};
 constexpr Axis kLongitude{"longitude", 'E', 'W', 180};
 
+// The last character of `text` as typed: a look-alike of a hemisphere
+// letter (fullwidth "Ｎ", Greek "Ν") is named whole with its code point.
+std::string LastCharacter(std::string_view text) {
+    std::size_t start = text.size() - 1;
+    while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
+    const auto last = static_cast<unsigned char>(text.back());
+    if (last >= 0x20 && last < 0x7F) return std::string(1, text.back());
+    return ShownCharacter(text, start);
+}
+
 // Checks one coordinate text as ParseLatLon would read it and trims blanks
 // from its ends, so that ParseLatLon sees the hemisphere letter last.
 bool CheckCoordinate(std::string_view& text, const Axis& axis, std::string& error) {
@@ -45,8 +56,8 @@ bool CheckCoordinate(std::string_view& text, const Axis& axis, std::string& erro
     if (!IsDigit(end)) {
         const char upper = (end >= 'a' && end <= 'z') ? static_cast<char>(end - 'a' + 'A') : end;
         if (upper != axis.positive && upper != axis.negative) {
-            error = std::string(axis.name) + " " + std::string(text) + " ends in " + end +
-                    ", not " + axis.positive + " or " + axis.negative;
+            error = std::string(axis.name) + " " + ShownText(text) + " ends in " +
+                    LastCharacter(text) + ", not " + axis.positive + " or " + axis.negative;
             return false;
         }
         number.remove_suffix(1);
@@ -57,7 +68,7 @@ bool CheckCoordinate(std::string_view& text, const Axis& axis, std::string& erro
             ? IsWholeNumber(number)
             : IsWholeNumber(number.substr(0, colon)) && IsWholeNumber(number.substr(colon + 1));
     if (!whole) {
-        error = std::string(axis.name) + " " + std::string(text) + " is not degrees[:minutes]" +
+        error = std::string(axis.name) + " " + ShownText(text) + " is not degrees[:minutes]" +
                 axis.positive + "/" + axis.negative;
     }
     return whole;

@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/RunLengthDeflater.h"
+#include "export/RunLengthDeflater.h"
 
 namespace {
 

@@ -2,14 +2,12 @@
 
 #include <QSize>
 #include <QString>
-#include <QStringList>
 #include <optional>
 #include <string>
-#include <vector>
 
-#include "app/FontconfigReading.h"
-#include "app/MapOverrides.h"
-#include "app/PixelBuffer.h"
+#include "cli/FontconfigReading.h"
+#include "cli/MapOverrides.h"
+#include "export/PixelBuffer.h"
 
 // `kartola --render OUT [--log FILE] [--size WxH] [--page A4|Letter]
 //  [--landscape] [--mono] [--loc FILE] [--vec FILE] [map options]`: one
@@ -17,10 +15,14 @@
 // PNG and SVG are drawn as the screen draws them, PDF as a printed page,
 // portrait unless --landscape.
 // Paths are the bytes given on the command line, UTF-8 or not.
+
+// The square that fits the main window's client area.
+constexpr int kDefaultClientSide = 400;
+
 struct RenderRequest {
     std::string outputPath;
     std::string logPath;
-    QSize clientSize;
+    QSize clientSize{kDefaultClientSide, kDefaultClientSide};
     QString pageName = QStringLiteral("A4");
     bool landscape = false;
     bool mono = false;
@@ -29,13 +31,15 @@ struct RenderRequest {
     MapOverrides overrides;
 };
 
-// The square that fits the main window's client area.
-constexpr int kDefaultClientSide = 400;
+enum class OutputKind { Png, Svg, Pdf };
 
-// Parses the arguments; on failure returns false with one line in `error`.
-// A log that would overwrite the output or an input is refused.
-bool ParseRenderRequest(const std::vector<std::string>& arguments, RenderRequest& request,
-                        QString& error);
+// The kind of output a path asks for by its suffix, in either case.
+std::optional<OutputKind> OutputKindOf(const std::string& path);
+
+// Checks a request read from the command line; on failure returns false
+// with one line in `error`. A log that would overwrite the output or an
+// input is refused.
+bool CheckRenderRequest(const RenderRequest& request, QString& error);
 
 // What a render begins on threads of its own before Qt starts: reading
 // fontconfig's setup and, for a PNG, the picture's white memory. Begin it
@@ -47,14 +51,17 @@ struct RenderHeadStart {
     std::optional<PixelBuffer> pixels;
 };
 
+// Once Qt's application is made: settles the vector file the render reads
+// (the shipped one when the current folder has none) and checks the log
+// against it too; false with one line in `error` when the log would
+// overwrite it. From then on a render that cannot go on (out of memory, a
+// thread that cannot start) ends the program at std::terminate with its
+// temporaries removed and one line said.
+bool SettleRender(RenderRequest& request, QString& error);
+
 // Renders the request; on failure returns false with one line in `error`
 // that names the cause ("No space left on device"). Each output is written
 // whole or not at all: an old file stays as it was. The head start is
-// waited for where the drawing needs it. Out of memory it does not return:
-// the failure reaches std::terminate, where RenderMain ends the program.
+// waited for where the drawing needs it. Out of memory it does not return
+// (see SettleRender).
 bool RunRender(const RenderRequest& request, RenderHeadStart& headStart, QString& error);
-
-// Runs the whole command: messages on stderr, the process exit status back.
-// Bad arguments are told before Qt's GUI application is made from the
-// process's `argc` and `argv`.
-int RenderMain(const std::vector<std::string>& arguments, int& argc, char** argv);

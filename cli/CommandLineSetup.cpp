@@ -1,4 +1,4 @@
-#include "app/CommandLineSetup.h"
+#include "cli/CommandLineSetup.h"
 
 #include <QByteArray>
 #include <QString>
@@ -13,6 +13,16 @@ void KeepSeriousMessages(QtMsgType type, const QMessageLogContext&, const QStrin
     if (type == QtCriticalMsg || type == QtFatalMsg) {
         std::fprintf(stderr, "kartola: %s\n", qPrintable(message));
     }
+}
+
+// Qt aborts when the platform plugin asked for cannot start (-platform xcb
+// without a display); a render needs none but offscreen.
+void ExitWhenThePlatformFails(QtMsgType type, const QMessageLogContext&, const QString&) {
+    if (type != QtFatalMsg) return;  // Qt's own lines on the way there
+    std::fprintf(stderr,
+                 "kartola: cannot start Qt's platform plugin; "
+                 "a render needs only the offscreen one, the default\n");
+    std::_Exit(1);
 }
 
 }  // namespace
@@ -31,7 +41,9 @@ void UseOffscreenPlatform() {
 void MakeHeadlessApplication(std::optional<QGuiApplication>& app, int& argc, char** argv) {
     if (QCoreApplication::instance() != nullptr) return;
     UseOffscreenPlatform();
+    const QtMessageHandler messages = qInstallMessageHandler(ExitWhenThePlatformFails);
     app.emplace(argc, argv);
+    qInstallMessageHandler(messages);
 }
 
 int EndWithoutTeardown(int status) {

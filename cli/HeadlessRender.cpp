@@ -1,9 +1,8 @@
-#include "app/HeadlessRender.h"
+#include "cli/HeadlessRender.h"
 
 #include <unistd.h>
 
 #include <QFile>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
@@ -19,12 +18,11 @@
 #include <optional>
 #include <ostream>
 
-#include "app/CommandLineSetup.h"
-#include "app/DataFiles.h"
-#include "app/OutputFileDevice.h"
-#include "app/PngWriter.h"
+#include "cli/DataFiles.h"
+#include "cli/OutputFileDevice.h"
 #include "device/LoggingDeviceContext.h"
 #include "device/QtDeviceContext.h"
+#include "export/PngWriter.h"
 #include "files/FileAccess.h"
 #include "files/OutputFile.h"
 #include "files/TemporaryFiles.h"
@@ -33,27 +31,7 @@
 #include "settings/MapRequestFromSettings.h"
 #include "settings/MapSettings.h"
 
-namespace {
-
-constexpr int kPdfDotsPerInch = 600;
-
-std::optional<QSize> ParseSize(const QString& text) {
-    const QStringList parts = text.split(QLatin1Char('x'));
-    if (parts.size() != 2) return std::nullopt;
-    bool okWidth = false;
-    bool okHeight = false;
-    const int width = parts[0].toInt(&okWidth);
-    const int height = parts[1].toInt(&okHeight);
-    if (!okWidth || !okHeight || width < 1 || height < 1 || width > kMaxImageSide ||
-        height > kMaxImageSide) {
-        return std::nullopt;
-    }
-    return QSize(width, height);
-}
-
-enum class OutputKind { Png, Svg, Pdf };
-
-std::optional<OutputKind> KindOf(const std::string& path) {
+std::optional<OutputKind> OutputKindOf(const std::string& path) {
     const std::size_t dot = path.rfind('.');
     const std::size_t slash = path.rfind('/');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
@@ -64,6 +42,10 @@ std::optional<OutputKind> KindOf(const std::string& path) {
     if (suffix == QLatin1String("pdf")) return OutputKind::Pdf;
     return std::nullopt;
 }
+
+namespace {
+
+constexpr int kPdfDotsPerInch = 600;
 
 // A path for a message; the file itself is always named by its bytes.
 QString WriteError(const std::string& path, const OutputFile& file) {
@@ -156,16 +138,6 @@ bool RenderPdf(const RenderRequest& request, const Pass& pass, OutputFile& out) 
     return pass.Draw(painter, facts);
 }
 
-bool TakeValue(const std::vector<std::string>& arguments, std::size_t& i, std::string& value,
-               QString& error) {
-    if (i + 1 >= arguments.size()) {
-        error = QStringLiteral("%1 needs a value").arg(ShownPath(arguments[i]));
-        return false;
-    }
-    value = arguments[++i];
-    return true;
-}
-
 bool CheckReadableFile(const std::string& path, const char* what, QString& error) {
     std::string why;
     const int fd = OpenInputFile(path, why);
@@ -201,58 +173,12 @@ bool CheckLogPath(const RenderRequest& request, QString& error) {
 
 }  // namespace
 
-bool ParseRenderRequest(const std::vector<std::string>& arguments, RenderRequest& request,
-                        QString& error) {
-    request.clientSize = QSize(kDefaultClientSide, kDefaultClientSide);
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const QString option = ShownPath(arguments[i]);
-        std::string value;
-        if (option == QLatin1String("--mono")) {
-            request.mono = true;
-        } else if (option == QLatin1String("--landscape")) {
-            request.landscape = true;
-        } else if (option == QLatin1String("--render")) {
-            if (!TakeValue(arguments, i, request.outputPath, error)) return false;
-        } else if (option == QLatin1String("--log")) {
-            if (!TakeValue(arguments, i, request.logPath, error)) return false;
-        } else if (option == QLatin1String("--loc")) {
-            if (!TakeValue(arguments, i, request.settingsPath, error)) return false;
-        } else if (IsMapOption(option)) {
-            // A map option's value is text, not a path: it reads as typed.
-            QStringList words = {option};
-            if (i + 1 < arguments.size()) words << QString::fromLocal8Bit(arguments[i + 1]);
-            int taken = 0;
-            if (!TakeMapOption(words, taken, request.overrides, error)) return false;
-            i += static_cast<std::size_t>(taken);
-        } else if (option == QLatin1String("--vec")) {
-            if (!TakeValue(arguments, i, request.vectorPath, error)) return false;
-        } else if (option == QLatin1String("--size")) {
-            if (!TakeValue(arguments, i, value, error)) return false;
-            const auto size = ParseSize(ShownPath(value));
-            if (!size) {
-                error = QStringLiteral("--size wants WIDTHxHEIGHT from 1x1 to %1x%1, not %2")
-                            .arg(kMaxImageSide)
-                            .arg(ShownPath(value));
-                return false;
-            }
-            request.clientSize = *size;
-        } else if (option == QLatin1String("--page")) {
-            if (!TakeValue(arguments, i, value, error)) return false;
-            if (value != "A4" && value != "Letter") {
-                error = QStringLiteral("--page wants A4 or Letter, not %1").arg(ShownPath(value));
-                return false;
-            }
-            request.pageName = ShownPath(value);
-        } else {
-            error = QStringLiteral("unknown option %1").arg(option);
-            return false;
-        }
-    }
+bool CheckRenderRequest(const RenderRequest& request, QString& error) {
     if (request.outputPath.empty()) {
         error = QStringLiteral("--render needs an output file");
         return false;
     }
-    if (!KindOf(request.outputPath)) {
+    if (!OutputKindOf(request.outputPath)) {
         error = QStringLiteral("%1: the output must end in .png, .svg or .pdf")
                     .arg(ShownPath(request.outputPath));
         return false;
@@ -264,7 +190,7 @@ namespace {
 
 bool Render(const RenderRequest& request, const Pass& pass, RenderHeadStart& headStart,
             OutputFile& out, QString& error) {
-    switch (*KindOf(request.outputPath)) {
+    switch (*OutputKindOf(request.outputPath)) {
         case OutputKind::Png:
             return RenderPng(request, pass, *headStart.pixels, out, error);
         case OutputKind::Svg:
@@ -330,7 +256,7 @@ bool RunRender(const RenderRequest& request, RenderHeadStart& headStart, QString
 }
 
 RenderHeadStart::RenderHeadStart(const RenderRequest& request) {
-    if (KindOf(request.outputPath) == OutputKind::Png) pixels.emplace(request.clientSize);
+    if (OutputKindOf(request.outputPath) == OutputKind::Png) pixels.emplace(request.clientSize);
 }
 
 namespace {
@@ -376,29 +302,8 @@ void EndRenderOnTerminate(const RenderRequest& request) {
 
 }  // namespace
 
-int RenderMain(const std::vector<std::string>& arguments, int& argc, char** argv) {
-    RenderRequest request;
-    QString error;
-    if (!ParseRenderRequest(arguments, request, error)) {
-        std::fprintf(stderr, "kartola: %s\n", qPrintable(error));
-        return 2;
-    }
-    // Made after the reading starts, gone after it ends: its font database
-    // frees the setup read, and would read a second one were it not read.
-    std::optional<QGuiApplication> app;
-    UseOffscreenPlatform();  // before the reading: the environment is settled
-    RenderHeadStart headStart(request);
-    MakeHeadlessApplication(app, argc, argv);
+bool SettleRender(RenderRequest& request, QString& error) {
     EndRenderOnTerminate(request);
-    // The vector file actually read may be the shipped one: the log is
-    // checked against it too, before anything is written.
     if (request.vectorPath.empty()) request.vectorPath = FindDataFilePath("world.vec");
-    if (!request.logPath.empty() && !CheckLogPath(request, error)) {
-        std::fprintf(stderr, "kartola: %s\n", qPrintable(error));
-        return EndWithoutTeardown(2);
-    }
-    const bool rendered = RunRender(request, headStart, error);
-    if (!rendered) std::fprintf(stderr, "kartola: %s\n", qPrintable(error));
-    // Every file is settled now, committed or its temporary gone.
-    return EndWithoutTeardown(rendered ? 0 : 1);
+    return request.logPath.empty() || CheckLogPath(request, error);
 }

@@ -1,4 +1,4 @@
-#include "app/FontconfigReading.h"
+#include "cli/FontconfigReading.h"
 
 #include <fontconfig/fontconfig.h>
 

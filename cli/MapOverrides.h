@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "geo/LatLon.h"
@@ -11,13 +11,16 @@
 struct MapSettings;
 
 // What the command line changes about the map for one run, over what
-// world.loc says; nothing is saved.
+// world.loc says; nothing is saved. The texts are the bytes given, kept as
+// world.loc keeps its own.
 //
 //   --home LOCATOR|LAT,LON   home (a locator's centre, or the texts as typed)
 //   --name TEXT              the caption's location name
 //   --radius KM              the map radius, from above 0 to 100000 km
 //   --plate, --great-circle  the map type
 //   --path TARGET            a path drawn from home to TARGET (repeatable)
+//
+// Each Set returns false with one line in `error` for a bad value.
 struct MapOverrides {
     std::optional<std::string> latitudeText;
     std::optional<std::string> longitudeText;
@@ -26,13 +29,11 @@ struct MapOverrides {
     std::optional<int> mapType;
     std::vector<LatLon> paths;
 
+    bool SetHome(std::string_view text, QString& error);
+    bool SetName(std::string_view text, QString& error);
+    bool SetRadius(std::string_view text, QString& error);
+    bool SetMapType(int type, QString& error);
+    bool AddPath(std::string_view text, QString& error);
+
     void ApplyTo(MapSettings& settings) const;
 };
-
-// True for the options above.
-bool IsMapOption(const QString& option);
-
-// Takes the map option at arguments[i] and its value (moving i past it)
-// into `overrides`; on a bad or missing value returns false with one line
-// in `error`.
-bool TakeMapOption(const QStringList& arguments, int& i, MapOverrides& overrides, QString& error);

@@ -1,9 +1,9 @@
 #include <QStringList>
 #include <csignal>
 
-#include "app/CommandLineSetup.h"
-#include "app/ProgramOptions.h"
-#include "app/ShellModule.h"
+#include "cli/CommandLineSetup.h"
+#include "cli/ProgramOptions.h"
+#include "cli/ShellModule.h"
 
 int main(int argc, char* argv[]) {
     // A reader of an output pipe that goes away makes a failed write, said

@@ -1,4 +1,4 @@
-#include "app/ShellModule.h"
+#include "cli/ShellModule.h"
 
 #include <dlfcn.h>
 

@@ -1,4 +1,4 @@
-#include "app/PngWriter.h"
+#include "export/PngWriter.h"
 
 #include <libdeflate.h>
 #include <zlib.h>
@@ -17,7 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/RunLengthDeflater.h"
+#include "export/RunLengthDeflater.h"
 
 namespace {
 

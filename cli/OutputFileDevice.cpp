@@ -1,4 +1,4 @@
-#include "app/OutputFileDevice.h"
+#include "cli/OutputFileDevice.h"
 
 #include "files/OutputFile.h"
 

@@ -1,4 +1,4 @@
-#include "app/TargetQuery.h"
+#include "cli/TargetQuery.h"
 
 #include <unistd.h>
 
@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/DataFiles.h"
+#include "cli/DataFiles.h"
+#include "cli/Messages.h"
 #include "files/FileAccess.h"
 #include "geo/HomePath.h"
 #include "settings/MapSettings.h"
@@ -15,23 +16,14 @@
 #include "text/PathText.h"
 #include "text/PlaceText.h"
 
-namespace {
-
-int Fail(int status, const QString& message) {
-    std::fprintf(stderr, "kartola: %s\n", qPrintable(message));
-    return status;
-}
-
-}  // namespace
-
 int RunTargetQuery(const TargetQuery& query) {
     std::vector<LatLon> targets;
     for (const QString& text : query.targets) {
         std::string why;
         const auto target = ParsePlace(text.toStdString(), why);
         if (!target) {
-            return Fail(2,
-                        QStringLiteral("bad target %1: %2").arg(text, QString::fromStdString(why)));
+            return Fail(2, QStringLiteral("bad target %1: %2")
+                               .arg(ShownValue(text.toStdString()), QString::fromStdString(why)));
         }
         targets.push_back(*target);
     }

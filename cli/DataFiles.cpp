@@ -1,4 +1,4 @@
-#include "app/DataFiles.h"
+#include "cli/DataFiles.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -68,8 +68,12 @@ QString ShownPath(const std::string& path) {
 }
 
 QString InputError(const char* what, const std::string& path, const std::string& why) {
-    return QStringLiteral("%1 %2 %3")
-        .arg(QLatin1String(what), ShownPath(path), QString::fromLocal8Bit(why));
+    // The program's own reasons read on from the name ("is a folder"); the
+    // system's ("Permission denied") follow a colon.
+    const bool ownReason = !why.empty() && why[0] >= 'a' && why[0] <= 'z';
+    return QStringLiteral("%1 %2%3%4")
+        .arg(QLatin1String(what), ShownPath(path),
+             ownReason ? QStringLiteral(" ") : QStringLiteral(": "), QString::fromLocal8Bit(why));
 }
 
 bool LoadSettings(const std::string& path, MapSettings& settings, QString& error) {

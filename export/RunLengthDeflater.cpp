@@ -1,4 +1,4 @@
-#include "app/RunLengthDeflater.h"
+#include "export/RunLengthDeflater.h"
 
 #include <algorithm>
 #include <bit>

@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <string>
 
-#include "app/MapOverrides.h"
+#include "cli/MapOverrides.h"
 
 // `kartola --to TARGET... [--loc FILE] [--home ...]`: one line per target
 // on stdout (see TargetLine), nothing drawn. Home comes from the settings

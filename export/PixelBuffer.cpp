@@ -1,4 +1,4 @@
-#include "app/PixelBuffer.h"
+#include "export/PixelBuffer.h"
 
 #include <sys/mman.h>
 

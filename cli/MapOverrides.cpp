@@ -1,0 +1,102 @@
+#include "cli/MapOverrides.h"
+
+#include "cli/Messages.h"
+#include "geo/MapFrame.h"
+#include "text/CoordinateText.h"
+#include "settings/MapSettings.h"
+#include "text/PlaceText.h"
+
+namespace {
+
+std::optional<LatLon> ReadPlace(const char* option, std::string_view text, QString& error) {
+    std::string why;
+    const auto place = ParsePlace(text, why);
+    if (!place) {
+        error = QStringLiteral("%1 %2: %3")
+                    .arg(QLatin1String(option), ShownValue(text), QString::fromStdString(why));
+    }
+    return place;
+}
+
+std::string_view Trimmed(std::string_view text) {
+    constexpr std::string_view kBlanks = " \t\n\r\f\v";
+    const std::size_t first = text.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
+
+}  // namespace
+
+// Home as the settings keep it: the texts as typed, or a locator's centre
+// written as coordinate text.
+bool MapOverrides::SetHome(std::string_view text, QString& error) {
+    const auto place = ReadPlace("--home", text, error);
+    if (!place) return false;
+    const std::size_t comma = text.find(',');
+    const std::string latitude = comma == std::string_view::npos
+                                     ? FormatLatitude(place->latDeg)
+                                     : std::string(Trimmed(text.substr(0, comma)));
+    const std::string longitude = comma == std::string_view::npos
+                                      ? FormatLongitude(place->lonDeg)
+                                      : std::string(Trimmed(text.substr(comma + 1)));
+    if (latitude.size() >= MapSettings::kLatitudeSize ||
+        longitude.size() >= MapSettings::kLongitudeSize) {
+        error = QStringLiteral("--home %1: a coordinate has at most %2 characters")
+                    .arg(ShownValue(text))
+                    .arg(MapSettings::kLatitudeSize - 1);
+        return false;
+    }
+    latitudeText = latitude;
+    longitudeText = longitude;
+    return true;
+}
+
+bool MapOverrides::SetName(std::string_view text, QString& error) {
+    if (text.size() >= MapSettings::kLocationSize) {
+        error = QStringLiteral("--name takes at most %1 bytes, not %2")
+                    .arg(MapSettings::kLocationSize - 1)
+                    .arg(text.size());
+        return false;
+    }
+    name = std::string(text);
+    return true;
+}
+
+bool MapOverrides::SetRadius(std::string_view text, QString& error) {
+    const std::string_view typed = Trimmed(text);
+    bool ok = false;
+    const double radiusKm =
+        QString::fromUtf8(typed.data(), static_cast<qsizetype>(typed.size())).toDouble(&ok);
+    if (!ok || !(radiusKm > 0 && radiusKm <= kMaxRadiusKm) ||
+        typed.size() >= MapSettings::kRadiusSize) {
+        error = QStringLiteral("--radius wants km above 0 and up to %1, not %2")
+                    .arg(kMaxRadiusKm)
+                    .arg(ShownValue(text));
+        return false;
+    }
+    radiusText = std::string(typed);
+    return true;
+}
+
+bool MapOverrides::SetMapType(int type, QString& error) {
+    if (mapType && *mapType != type) {
+        error = QStringLiteral("give --plate or --great-circle, not both");
+        return false;
+    }
+    mapType = type;
+    return true;
+}
+
+bool MapOverrides::AddPath(std::string_view text, QString& error) {
+    const auto target = ReadPlace("--path", text, error);
+    if (target) paths.push_back(*target);
+    return target.has_value();
+}
+
+void MapOverrides::ApplyTo(MapSettings& settings) const {
+    if (latitudeText) MapSettings::SetText(settings.m_szLatitude, *latitudeText);
+    if (longitudeText) MapSettings::SetText(settings.m_szLongitude, *longitudeText);
+    if (name) MapSettings::SetText(settings.m_szLocation, *name);
+    if (radiusText) MapSettings::SetText(settings.m_szRadius, *radiusText);
+    if (mapType) settings.m_nMapType = *mapType;
+}

@@ -1,0 +1,189 @@
+#include "cli/OptionParser.h"
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "cli/Messages.h"
+
+namespace {
+
+bool LooksLikeNumber(std::string_view word) {
+    return word.size() > 1 && word[0] == '-' &&
+           ((word[1] >= '0' && word[1] <= '9') || word[1] == '.');
+}
+
+bool IsOptionWord(std::string_view word) {
+    return word.size() > 1 && word[0] == '-' && !LooksLikeNumber(word);
+}
+
+QString Text(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The values of `row`, given as words[i] or in the words after it (moving
+// i past them).
+bool TakeValues(const OptionRow& row, std::optional<std::string> joined,
+                std::span<const std::string> words, std::size_t& i,
+                std::vector<std::string>& values, QString& error) {
+    const std::size_t count = ValueCount(row);
+    const QString name = Text(ShownName(row));
+    if (joined) {
+        if (count != 1) error = QStringLiteral("%1 takes no value").arg(name);
+        values.push_back(*std::move(joined));
+        return count == 1;
+    }
+    if (words.size() - i - 1 < count) {
+        error = count == 1 ? QStringLiteral("%1 needs a value").arg(name)
+                           : QStringLiteral("%1 needs %2").arg(name, Text(row.values));
+        return false;
+    }
+    values.assign(words.begin() + static_cast<std::ptrdiff_t>(i + 1),
+                  words.begin() + static_cast<std::ptrdiff_t>(i + 1 + count));
+    i += count;
+    return true;
+}
+
+// The option at words[i] and its values (moving i past them) into
+// `arguments`: false with `error` for an unknown option or a missing
+// value; a bad value leaves its message in `badValue`, when that is empty.
+bool TakeOptionWord(std::span<const std::string> words, std::size_t& i, ProgramArguments& arguments,
+                    QString& error, QString& badValue) {
+    std::string_view name = words[i];
+    std::optional<std::string> joined;  // the value of --name=VALUE
+    const std::size_t equals = name.find('=');
+    if (name.starts_with("--") && equals != std::string_view::npos) {
+        joined = std::string(name.substr(equals + 1));
+        name = name.substr(0, equals);
+    }
+    const OptionRow* row = FindOption(name);
+    if (row == nullptr) {
+        error = QStringLiteral("unknown option %1").arg(ShownValue(words[i]));
+        return false;
+    }
+    std::vector<std::string> values;
+    if (!TakeValues(*row, std::move(joined), words, i, values, error)) return false;
+    arguments.given.push_back(row);
+    if (row->group == OptionGroup::Qt) {
+        arguments.qtArguments.emplace_back(ShownName(*row));
+        arguments.qtArguments.insert(arguments.qtArguments.end(), values.begin(), values.end());
+    }
+    QString why;
+    if (row->take != nullptr && !row->take(values, arguments, why) && badValue.isEmpty())
+        badValue = why;
+    return true;
+}
+
+// Every option given goes with the command given.
+bool CheckCommand(const ProgramArguments& arguments, QString& error) {
+    if (arguments.render && arguments.query) {
+        error = QStringLiteral("give --render or --to, not both");
+        return false;
+    }
+    if (!arguments.render && !arguments.query) {
+        error = QStringLiteral("give --render OUT or --to TARGET..., or see --help");
+        return false;
+    }
+    const unsigned command = arguments.render ? kUsedByRender : kUsedByQuery;
+    const QString commandName =
+        arguments.render ? QStringLiteral("--render") : QStringLiteral("--to");
+    for (const OptionRow* row : arguments.given) {
+        if ((row->use & command) != 0) continue;
+        const QString user = row->group == OptionGroup::Window
+                                 ? QStringLiteral("the window program")
+                                 : QStringLiteral("--render");
+        error =
+            QStringLiteral("%1 is for %2, not %3").arg(Text(ShownName(*row)), user, commandName);
+        return false;
+    }
+    if (arguments.query && arguments.words.empty()) {
+        error = QStringLiteral("--to needs at least one target");
+        return false;
+    }
+    if (arguments.render && !arguments.words.empty()) {
+        error = QStringLiteral("unexpected argument %1").arg(ShownValue(arguments.words[0]));
+        return false;
+    }
+    return true;
+}
+
+// "--help, -h, -?, --help-all FILE"
+std::string Synopsis(const OptionRow& row) {
+    std::string text;
+    std::string_view names = row.names;
+    for (std::size_t blank = 0; blank != std::string_view::npos; names.remove_prefix(blank + 1)) {
+        blank = names.find(' ');
+        text += std::string(text.empty() ? "" : ", ") + std::string(names.substr(0, blank));
+        if (blank == std::string_view::npos) break;
+    }
+    return row.values.empty() ? text : text + " " + std::string(row.values);
+}
+
+// `text` broken into lines of at most `width` characters between words,
+// each but the first indented by `indent`.
+std::string Wrapped(std::string_view text, std::size_t indent, std::size_t width) {
+    std::string lines;
+    std::size_t lineLength = 0;
+    while (!text.empty()) {
+        const std::size_t blank = text.find(' ');
+        const std::string_view word = text.substr(0, blank);
+        if (lineLength > 0 && lineLength + 1 + word.size() > width) {
+            lines += "\n" + std::string(indent, ' ');
+            lineLength = 0;
+        } else if (lineLength > 0) {
+            lines += ' ';
+            ++lineLength;
+        }
+        lines += word;
+        lineLength += word.size();
+        text.remove_prefix(blank == std::string_view::npos ? text.size() : blank + 1);
+    }
+    return lines;
+}
+
+}  // namespace
+
+bool ParseProgramArguments(std::span<const std::string> words, ProgramArguments& arguments,
+                           QString& error) {
+    QString badValue;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (words[i] == "--") {
+            arguments.words.insert(arguments.words.end(),
+                                   words.begin() + static_cast<std::ptrdiff_t>(i + 1), words.end());
+            break;
+        }
+        if (!IsOptionWord(words[i])) {
+            arguments.words.push_back(words[i]);
+        } else if (!TakeOptionWord(words, i, arguments, error, badValue)) {
+            return false;
+        }
+    }
+    if (arguments.help || arguments.version) return true;
+    if (!CheckCommand(arguments, error)) return false;
+    error = badValue;
+    return badValue.isEmpty();
+}
+
+std::string HelpText(std::string_view programName) {
+    const std::string name(programName);
+    std::string text = "Usage: " + name + " [FILE | -p FILE | -pt FILE PRINTER DRIVER PORT]\n" +
+                       "       " + name + " --render OUT [options]\n" + "       " + name +
+                       " --to TARGET... [options]\n\n"
+                       "Draws a great-circle or plate world map for a home location, and gives\n"
+                       "the bearing and distance from home to places.\n";
+    constexpr std::size_t kColumn = 30;
+    constexpr std::size_t kLineLength = 79;
+    for (const OptionGroupHeading& heading : OptionGroupHeadings()) {
+        text += "\n" + std::string(heading.heading) + "\n";
+        for (const OptionRow& row : OptionTable()) {
+            if (row.group != heading.group) continue;
+            std::string line = "  " + Synopsis(row);
+            line += line.size() + 2 > kColumn ? "\n" + std::string(kColumn, ' ')
+                                              : std::string(kColumn - line.size(), ' ');
+            text += line + Wrapped(row.help, kColumn, kLineLength - kColumn) + "\n";
+        }
+    }
+    return text +
+           "\nTARGET is a Maidenhead locator (FN20, FN20xr) or LAT,LON (40.5,-75.25\n"
+           "or 40:30N,75:15W).\n";
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "cli/OptionTable.h"
+
+// The command line read by the option table, once, word by word:
+//
+//   --name VALUE and --name=VALUE   an option and its value: the next word,
+//                                   whatever it looks like (even "-x")
+//   -33.5,151.2                     a word like a negative number is no
+//                                   option but a target
+//   --                              every word after it is a target
+//
+// Options and targets may come in any order; a later value of an option
+// wins over an earlier one (but --path adds a path each time).
+
+// Reads `words` (without the program name) into `arguments`; false with one
+// line in `error` for, in this order: an unknown option or a missing value,
+// a word that does not go with the command, a bad value. With --help or
+// --version only the first are checked.
+bool ParseProgramArguments(std::span<const std::string> words, ProgramArguments& arguments,
+                           QString& error);
+
+// The text of --help, the program named as it was started.
+std::string HelpText(std::string_view programName);

@@ -1,0 +1,236 @@
+#include "cli/OptionTable.h"
+
+#include <array>
+#include <charconv>
+
+#include "cli/Messages.h"
+#include "device/QtDeviceContext.h"
+#include "settings/MapSettings.h"
+
+namespace {
+
+using Values = std::span<const std::string>;
+
+// "WxH" with sides from 1 to the largest picture.
+std::optional<QSize> ParseSize(std::string_view text) {
+    const std::size_t x = text.find('x');
+    if (x == std::string_view::npos) return std::nullopt;
+    const auto side = [](std::string_view digits) -> std::optional<int> {
+        int value = 0;
+        const char* end = digits.data() + digits.size();
+        const auto [stop, failure] = std::from_chars(digits.data(), end, value);
+        if (digits.empty() || failure != std::errc() || stop != end || value < 1 ||
+            value > kMaxImageSide) {
+            return std::nullopt;
+        }
+        return value;
+    };
+    const auto width = side(text.substr(0, x));
+    const auto height = side(text.substr(x + 1));
+    if (!width || !height) return std::nullopt;
+    return QSize(*width, *height);
+}
+
+bool TakeRender(Values values, ProgramArguments& arguments, QString&) {
+    arguments.render = true;
+    arguments.request.outputPath = values[0];
+    return true;
+}
+
+bool TakeTo(Values, ProgramArguments& arguments, QString&) {
+    arguments.query = true;
+    return true;
+}
+
+bool TakeSize(Values values, ProgramArguments& arguments, QString& error) {
+    const auto size = ParseSize(values[0]);
+    if (!size) {
+        error = QStringLiteral("--size wants WIDTHxHEIGHT from 1x1 to %1x%1, not %2")
+                    .arg(kMaxImageSide)
+                    .arg(ShownValue(values[0]));
+        return false;
+    }
+    arguments.request.clientSize = *size;
+    return true;
+}
+
+bool TakePage(Values values, ProgramArguments& arguments, QString& error) {
+    if (values[0] != "A4" && values[0] != "Letter") {
+        error = QStringLiteral("--page wants A4 or Letter, not %1").arg(ShownValue(values[0]));
+        return false;
+    }
+    arguments.request.pageName = QString::fromStdString(values[0]);
+    return true;
+}
+
+bool TakeLandscape(Values, ProgramArguments& arguments, QString&) {
+    arguments.request.landscape = true;
+    return true;
+}
+
+bool TakeMono(Values, ProgramArguments& arguments, QString&) {
+    arguments.request.mono = true;
+    return true;
+}
+
+bool TakeLog(Values values, ProgramArguments& arguments, QString&) {
+    arguments.request.logPath = values[0];
+    return true;
+}
+
+bool TakeLoc(Values values, ProgramArguments& arguments, QString&) {
+    arguments.request.settingsPath = values[0];
+    return true;
+}
+
+bool TakeVec(Values values, ProgramArguments& arguments, QString&) {
+    arguments.request.vectorPath = values[0];
+    return true;
+}
+
+bool TakeHome(Values values, ProgramArguments& arguments, QString& error) {
+    return arguments.request.overrides.SetHome(values[0], error);
+}
+
+bool TakeName(Values values, ProgramArguments& arguments, QString& error) {
+    return arguments.request.overrides.SetName(values[0], error);
+}
+
+bool TakeRadius(Values values, ProgramArguments& arguments, QString& error) {
+    return arguments.request.overrides.SetRadius(values[0], error);
+}
+
+bool TakePlate(Values, ProgramArguments& arguments, QString& error) {
+    return arguments.request.overrides.SetMapType(MAPTYPE_MERCATOR, error);
+}
+
+bool TakeGreatCircle(Values, ProgramArguments& arguments, QString& error) {
+    return arguments.request.overrides.SetMapType(MAPTYPE_GREATCIRCLE, error);
+}
+
+bool TakePath(Values values, ProgramArguments& arguments, QString& error) {
+    return arguments.request.overrides.AddPath(values[0], error);
+}
+
+bool TakeHelp(Values, ProgramArguments& arguments, QString&) {
+    arguments.help = true;
+    return true;
+}
+
+bool TakeVersion(Values, ProgramArguments& arguments, QString&) {
+    arguments.version = true;
+    return true;
+}
+
+constexpr std::string_view kPlaces = "LOCATOR|LAT,LON";
+
+constexpr std::array kOptions = {
+    OptionRow{"--render", "OUT", "Draw the map into OUT (.png, .svg or .pdf) without a window.",
+              kUsedByRender, OptionGroup::Command, TakeRender},
+    OptionRow{"--to", "",
+              "Print for each TARGET: latitude, longitude, locator, short-path and long-path "
+              "bearing, short-path and long-path km, tab-separated.",
+              kUsedByQuery, OptionGroup::Command, TakeTo},
+    OptionRow{"--loc", "FILE", "Settings file (default world.loc in the current folder).",
+              kUsedByAll, OptionGroup::Map, TakeLoc},
+    OptionRow{"--home", kPlaces, "Home for this run.", kUsedByAll, OptionGroup::Map, TakeHome},
+    OptionRow{"--name", "TEXT", "Location name for this run.", kUsedByAll, OptionGroup::Map,
+              TakeName},
+    OptionRow{"--radius", "KM", "Map radius for this run.", kUsedByAll, OptionGroup::Map,
+              TakeRadius},
+    OptionRow{"--plate", "", "Draw the latitude/longitude plate.", kUsedByAll, OptionGroup::Map,
+              TakePlate},
+    OptionRow{"--great-circle", "", "Draw the great-circle map.", kUsedByAll, OptionGroup::Map,
+              TakeGreatCircle},
+    OptionRow{"--size", "WxH", "Client area of a PNG or SVG (default 400x400).", kUsedByRender,
+              OptionGroup::Render, TakeSize},
+    OptionRow{"--page", "A4|Letter", "Page of a PDF (default A4).", kUsedByRender,
+              OptionGroup::Render, TakePage},
+    OptionRow{"--landscape", "", "Lay the PDF page across (default upright).", kUsedByRender,
+              OptionGroup::Render, TakeLandscape},
+    OptionRow{"--mono", "", "Draw on a black-and-white device.", kUsedByRender, OptionGroup::Render,
+              TakeMono},
+    OptionRow{"--log", "FILE", "Write the device log of the pass to FILE.", kUsedByRender,
+              OptionGroup::Render, TakeLog},
+    OptionRow{"--vec", "FILE",
+              "Vector file (default world.vec in the current folder, or the shipped one).",
+              kUsedByRender, OptionGroup::Render, TakeVec},
+    OptionRow{"--path", "TARGET", "Draw the path from home to TARGET (repeatable).", kUsedByRender,
+              OptionGroup::Render, TakePath},
+    OptionRow{"-p", "FILE", "Print FILE on the default printer.", kUsedByWindow,
+              OptionGroup::Window, nullptr},
+    OptionRow{"-pt", "FILE PRINTER DRIVER PORT",
+              "Print FILE on PRINTER; a PORT that names a file (a path, or *.pdf) gets the page "
+              "as PDF.",
+              kUsedByWindow, OptionGroup::Window, nullptr},
+    OptionRow{"-dde -Unregister -Unregserver -Embedding -Automation", "",
+              "Accepted and ignored: the program registers nothing with the desktop.",
+              kUsedByWindow, OptionGroup::Window, nullptr},
+    OptionRow{"-platform", "NAME", "Qt's platform plugin (a render uses offscreen).", kUsedByAll,
+              OptionGroup::Qt, nullptr},
+    OptionRow{"-platformpluginpath", "PATH", "Where Qt looks for platform plugins.", kUsedByAll,
+              OptionGroup::Qt, nullptr},
+    OptionRow{"-platformtheme", "NAME", "Qt's platform theme.", kUsedByAll, OptionGroup::Qt,
+              nullptr},
+    OptionRow{"-plugin", "NAME", "A Qt plugin to load.", kUsedByAll, OptionGroup::Qt, nullptr},
+    OptionRow{"-qwindowgeometry", "GEOMETRY", "The first window's geometry.", kUsedByAll,
+              OptionGroup::Qt, nullptr},
+    OptionRow{"-qwindowicon", "ICON", "The windows' icon.", kUsedByAll, OptionGroup::Qt, nullptr},
+    OptionRow{"-qwindowtitle", "TITLE", "The first window's title.", kUsedByAll, OptionGroup::Qt,
+              nullptr},
+    OptionRow{"-reverse", "", "Lay Qt's layouts right to left.", kUsedByAll, OptionGroup::Qt,
+              nullptr},
+    OptionRow{"-session", "ID", "The session to restore.", kUsedByAll, OptionGroup::Qt, nullptr},
+    OptionRow{"-display", "DISPLAY", "The X display.", kUsedByAll, OptionGroup::Qt, nullptr},
+    OptionRow{"--help -h -? --help-all", "", "Show this help.", kUsedByAll | kUsedByWindow,
+              OptionGroup::Program, TakeHelp},
+    OptionRow{"--version -v", "", "Show the version.", kUsedByAll | kUsedByWindow,
+              OptionGroup::Program, TakeVersion},
+};
+
+constexpr std::array kHeadings = {
+    OptionGroupHeading{OptionGroup::Command, "Commands without a window:"},
+    OptionGroupHeading{OptionGroup::Map, "Map options, for --render and --to:"},
+    OptionGroupHeading{OptionGroup::Render, "Render options:"},
+    OptionGroupHeading{OptionGroup::Window, "The window program (kartola [FILE]):"},
+    OptionGroupHeading{OptionGroup::Qt,
+                       "Qt's options, passed on to a render's Qt (one dash or two):"},
+    OptionGroupHeading{OptionGroup::Program, "Help:"},
+};
+
+bool HasName(const OptionRow& row, std::string_view name) {
+    std::string_view names = row.names;
+    while (!names.empty()) {
+        const std::size_t blank = names.find(' ');
+        if (names.substr(0, blank) == name) return true;
+        if (blank == std::string_view::npos) break;
+        names.remove_prefix(blank + 1);
+    }
+    return false;
+}
+
+}  // namespace
+
+std::span<const OptionRow> OptionTable() { return kOptions; }
+
+std::span<const OptionGroupHeading> OptionGroupHeadings() { return kHeadings; }
+
+const OptionRow* FindOption(std::string_view name) {
+    for (const OptionRow& row : kOptions) {
+        if (HasName(row, name)) return &row;
+        if (row.group == OptionGroup::Qt && name.starts_with("--") && HasName(row, name.substr(1)))
+            return &row;
+    }
+    return nullptr;
+}
+
+std::size_t ValueCount(const OptionRow& row) {
+    if (row.values.empty()) return 0;
+    std::size_t count = 1;
+    for (const char c : row.values) count += c == ' ' ? 1 : 0;
+    return count;
+}
+
+std::string_view ShownName(const OptionRow& row) {
+    return row.names.substr(0, row.names.find(' '));
+}

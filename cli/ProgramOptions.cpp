@@ -1,0 +1,119 @@
+#include "cli/ProgramOptions.h"
+
+#include <QGuiApplication>
+#include <cstdio>
+#include <optional>
+
+#include "cli/CommandLineSetup.h"
+#include "cli/HeadlessRender.h"
+#include "cli/Messages.h"
+#include "cli/OptionParser.h"
+#include "cli/TargetQuery.h"
+
+namespace {
+
+void Print(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+
+bool Given(const ProgramArguments& arguments, std::string_view name) {
+    for (const OptionRow* row : arguments.given) {
+        if (ShownName(*row) == name) return true;
+    }
+    return false;
+}
+
+// Options the output's kind has no use for are said, not silently dropped.
+void WarnOfIgnoredOptions(const ProgramArguments& arguments) {
+    const auto kind = OutputKindOf(arguments.request.outputPath);
+    if (!kind) return;
+    const QString out = ShownValue(arguments.request.outputPath);
+    if (*kind == OutputKind::Pdf) {
+        if (Given(arguments, "--size")) {
+            Fail(0,
+                 QStringLiteral("--size is for PNG and SVG; a PDF fills its page: ignored for %1")
+                     .arg(out));
+        }
+        return;
+    }
+    for (const char* option : {"--page", "--landscape"}) {
+        if (Given(arguments, option)) {
+            Fail(0, QStringLiteral("%1 is for PDF pages: ignored for %2")
+                        .arg(QLatin1String(option), out));
+        }
+    }
+}
+
+int QueryTargets(const ProgramArguments& arguments) {
+    TargetQuery query;
+    for (const std::string& target : arguments.words)
+        query.targets << QString::fromStdString(target);
+    query.settingsPath = arguments.request.settingsPath;
+    query.overrides = arguments.request.overrides;
+    return RunTargetQuery(query);
+}
+
+// Qt's own options and nothing else, behind the program's name, for the
+// render's application; it may take them out of the list.
+struct QtCommandLine {
+    QtCommandLine(const char* program, const std::vector<std::string>& options) : words(options) {
+        pointers.push_back(const_cast<char*>(program));
+        for (std::string& word : words) pointers.push_back(word.data());
+        pointers.push_back(nullptr);
+        count = static_cast<int>(words.size()) + 1;
+    }
+
+    std::vector<std::string> words;
+    std::vector<char*> pointers;
+    int count = 0;
+};
+
+// One render: a bad request is told before Qt's application is made, the
+// options the output has no use for once it is written.
+int Render(const ProgramArguments& arguments, char* program) {
+    RenderRequest request = arguments.request;
+    QString error;
+    if (!CheckRenderRequest(request, error)) return Fail(2, error);
+    QtCommandLine qt(program, arguments.qtArguments);
+    // Made after the reading starts, gone after it ends: its font database
+    // frees the setup read, and would read a second one were it not read.
+    std::optional<QGuiApplication> app;
+    UseOffscreenPlatform();  // before the reading: the environment is settled
+    RenderHeadStart headStart(request);
+    MakeHeadlessApplication(app, qt.count, qt.pointers.data());
+    if (!SettleRender(request, error)) return EndWithoutTeardown(Fail(2, error));
+    if (!RunRender(request, headStart, error)) return EndWithoutTeardown(Fail(1, error));
+    WarnOfIgnoredOptions(arguments);
+    // Every file is settled now, committed or its temporary gone.
+    return EndWithoutTeardown(0);
+}
+
+}  // namespace
+
+bool IsProgramCommand(const QStringList& arguments) {
+    for (const QString& word : arguments) {
+        if (word.startsWith(QLatin1String("--")) || word == QLatin1String("-h") ||
+            word == QLatin1String("-?") || word == QLatin1String("-v")) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int ProgramMain(int& argc, char** argv) {
+    UseEnvironmentLocale();
+    // The words as given: a path that is not UTF-8 would not survive a QString.
+    const std::vector<std::string> words(argv + 1, argv + argc);
+    ProgramArguments arguments;
+    QString error;
+    if (!ParseProgramArguments(words, arguments, error)) return Fail(2, error);
+    if (arguments.help) {
+        const std::string_view program = argv[0];
+        Print(HelpText(program.substr(program.rfind('/') + 1)));
+        return 0;
+    }
+    if (arguments.version) {
+        Print("kartola " KARTOLA_VERSION "\n");
+        return 0;
+    }
+    if (arguments.query) return QueryTargets(arguments);
+    return Render(arguments, argv[0]);
+}

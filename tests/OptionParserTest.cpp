@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "cli/OptionParser.h"
+
+namespace {
+
+using Words = std::vector<std::string>;
+
+ProgramArguments Parsed(const Words& words) {
+    ProgramArguments arguments;
+    QString error;
+    EXPECT_TRUE(ParseProgramArguments(words, arguments, error)) << error.toStdString();
+    return arguments;
+}
+
+TEST(OptionParser, AValueIsItsOptionsWhateverItLooksLike) {
+    const ProgramArguments arguments =
+        Parsed({"--to", "FN20", "--name", "-platform", "--loc", "--home", "--home", "0,0"});
+    EXPECT_EQ(arguments.request.overrides.name, "-platform");
+    EXPECT_EQ(arguments.request.settingsPath, "--home");
+    EXPECT_EQ(arguments.request.overrides.latitudeText, "0");
+    EXPECT_TRUE(arguments.qtArguments.empty());
+    EXPECT_EQ(arguments.words, Words{"FN20"});
+}
+
+TEST(OptionParser, QtGetsItsOwnOptionsOnly) {
+    const ProgramArguments arguments =
+        Parsed({"--render", "m.png", "-platform", "offscreen", "--reverse", "--name", "-reverse"});
+    EXPECT_EQ(arguments.qtArguments, (Words{"-platform", "offscreen", "-reverse"}));
+    EXPECT_EQ(arguments.request.overrides.name, "-reverse");
+}
+
+TEST(OptionParser, TargetsAreWordsLikeNegativeNumbersAndAllAfterTheEnd) {
+    const ProgramArguments arguments =
+        Parsed({"-33.87,151.21", "--to", "-.5,0", "--", "--home", "-p"});
+    EXPECT_TRUE(arguments.query);
+    EXPECT_EQ(arguments.words, (Words{"-33.87,151.21", "-.5,0", "--home", "-p"}));
+}
+
+TEST(OptionParser, ValuesAreTheBytesGiven) {
+    const ProgramArguments arguments =
+        Parsed({"--render=a\xff.png", "--loc=x=y.loc", "--name", "Caf\xe9", "--path", "IO91"});
+    EXPECT_EQ(arguments.request.outputPath, "a\xff.png");
+    EXPECT_EQ(arguments.request.settingsPath, "x=y.loc");
+    EXPECT_EQ(arguments.request.overrides.name, "Caf\xe9");
+    EXPECT_EQ(arguments.request.overrides.paths.size(), 1u);
+}
+
+TEST(OptionParser, HelpAndVersionTakeNoCommand) {
+    EXPECT_TRUE(Parsed({"-?", "FN20"}).help);
+    EXPECT_TRUE(Parsed({"-v", "--platform", "offscreen"}).version);
+    EXPECT_TRUE(Parsed({"--render", "m.pdf", "--page", "A5", "--help"}).help);
+}
+
+struct BadCase {
+    const char* name;
+    Words words;
+    const char* error;
+};
+
+class BadWords : public testing::TestWithParam<BadCase> {};
+
+TEST_P(BadWords, AreRefusedInOneLine) {
+    const BadCase& c = GetParam();
+    ProgramArguments arguments;
+    QString error;
+    EXPECT_FALSE(ParseProgramArguments(c.words, arguments, error));
+    EXPECT_EQ(error.toStdString(), c.error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refused, BadWords,
+    testing::Values(
+        BadCase{"Unknown", {"--render", "m.png", "--bogus"}, "unknown option --bogus"},
+        BadCase{"UnknownShown", {"--render", "m.png", "-\x1b[2J"}, "unknown option -\\x1b[2J"},
+        BadCase{"NoValue", {"--render"}, "--render needs a value"},
+        BadCase{"ValueOfASwitch", {"--render", "m.png", "--mono=yes"}, "--mono takes no value"},
+        BadCase{"PrintToCutShort",
+                {"--render", "m.png", "-pt", "doc", "printer"},
+                "-pt needs FILE PRINTER DRIVER PORT"},
+        BadCase{
+            "NoCommand", {"--home", "FN20"}, "give --render OUT or --to TARGET..., or see --help"},
+        BadCase{"BothCommands",
+                {"--render", "m.png", "--to", "FN20"},
+                "give --render or --to, not both"},
+        BadCase{
+            "RenderOptionForTo", {"--to", "FN20", "--mono"}, "--mono is for --render, not --to"},
+        BadCase{"CommandBeforeValue",
+                {"--to", "FN20", "--size", "0x0"},
+                "--size is for --render, not --to"},
+        BadCase{"FirstBadValue",
+                {"--render", "m.png", "--radius", "0", "--home", "SS00"},
+                "--radius wants km above 0 and up to 100000, not 0"},
+        BadCase{"WindowOption",
+                {"--to", "FN20", "-p", "doc"},
+                "-p is for the window program, not --to"},
+        BadCase{"NoTarget", {"--to", "--home", "0,0"}, "--to needs at least one target"},
+        BadCase{"StrayWord", {"--render", "m.png", "FN20"}, "unexpected argument FN20"},
+        BadCase{"BadSize",
+                {"--render", "m.png", "--size", "10x0"},
+                "--size wants WIDTHxHEIGHT from 1x1 to 16384x16384, not 10x0"},
+        BadCase{"SizeWithSign",
+                {"--render", "m.png", "--size", "+10x10"},
+                "--size wants WIDTHxHEIGHT from 1x1 to 16384x16384, not +10x10"},
+        BadCase{
+            "BadPage", {"--render", "m.pdf", "--page", "a4"}, "--page wants A4 or Letter, not a4"},
+        BadCase{"BadHomeShown",
+                {"--to", "FN20", "--home", "FN\n20"},
+                "--home FN\\n20: U+000A at 3 is not a digit"},
+        BadCase{"TwoMapTypes",
+                {"--to", "FN20", "--plate", "--great-circle"},
+                "give --plate or --great-circle, not both"}),
+    [](const testing::TestParamInfo<BadCase>& row) { return std::string(row.param.name); });
+
+// The table is what a manual page or a completion would be made from: every
+// name finds its own row, no name is in two, and --help lists them all.
+TEST(OptionTable, EveryNameFindsItsRowAndHelpListsIt) {
+    const std::string help = HelpText("kartola");
+    std::set<std::string_view> seen;
+    for (const OptionRow& row : OptionTable()) {
+        std::string_view names = row.names;
+        for (std::size_t blank = 0; blank != std::string_view::npos;) {
+            blank = names.find(' ');
+            const std::string_view name = names.substr(0, blank);
+            EXPECT_EQ(FindOption(name), &row) << name;
+            EXPECT_TRUE(seen.insert(name).second) << name << " is in two rows";
+            EXPECT_NE(help.find(std::string(name)), std::string::npos) << name;
+            if (blank != std::string_view::npos) names.remove_prefix(blank + 1);
+        }
+        EXPECT_NE(help.find(std::string(row.help.substr(0, 20))), std::string::npos) << row.names;
+    }
+}
+
+TEST(OptionTable, HelpLinesFitATerminal) {
+    const std::string help = HelpText("kartola");
+    std::size_t start = 0;
+    while (start < help.size()) {
+        const std::size_t end = help.find('\n', start);
+        EXPECT_LE(end - start, 79u) << help.substr(start, end - start);
+        start = end + 1;
+    }
+}
+
+}  // namespace
