@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -14,19 +15,17 @@
 #include <functional>
 
 #include "DialogWaits.h"
-#include "app/KartolaApp.h"
-#include "app/KartolaResources.h"
-#include "app/KartolaView.h"
-#include "app/LocationDlg.h"
-#include "app/MainFrame.h"
-#include "app/MapReadout.h"
-#include "framework/FrameWnd.h"
 #include "geo/HomePath.h"
 #include "geo/Maidenhead.h"
 #include "geo/PathText.h"
 #include "render/PointMapper.h"
 #include "settings/CoordinateText.h"
 #include "settings/MapRequestFromSettings.h"
+#include "shell/MainWindow.h"
+#include "shell/MapPrinting.h"
+#include "shell/MapReadout.h"
+#include "shell/MapView.h"
+#include "shell/Message.h"
 
 namespace {
 
@@ -56,8 +55,8 @@ void OnNextMenu(std::function<void(QMenu*)> handle, int triesLeft = 200) {
     });
 }
 
-QLineEdit* Edit(CDialog* dialog, int id) {
-    return qobject_cast<QLineEdit*>(dialog->GetDlgItem(id));
+QLineEdit* Edit(TemplateDialog* dialog, int id) {
+    return qobject_cast<QLineEdit*>(dialog->Control(id));
 }
 
 QAction* ActionNamed(QMenu* menu, const QString& text) {
@@ -113,8 +112,8 @@ private slots:
     void latitudeAndLongitudeShowTheirLocator();
 
 private:
-    CMainFrame* Frame() const { return static_cast<CMainFrame*>(m_app->GetMainWnd()); }
-    CKartolaView* View() const { return static_cast<CKartolaView*>(Frame()->GetActiveView()); }
+    MainWindow* Frame() const { return m_window.get(); }
+    MapView* View() const { return &m_window->View(); }
     // New settings, and the picture drawn with them.
     void Show(int mapType, const char* latitude, const char* longitude, const char* radiusKm);
     void WaitForPicture();
@@ -123,12 +122,12 @@ private:
     void OpenMenuAt(QPoint point);
     QString ReadoutText() const { return View()->Readout().text(); }
     QString PrintedText();
-    void PrintQuietlyTo(const QString& port);
+    bool PrintQuietlyTo(const QString& port);
+    void OpenLocation();
 
     std::unique_ptr<QTemporaryDir> m_folder;
     QString m_oldFolder;
-    std::unique_ptr<CKartolaApp> m_app;
-    QStringList m_messages;
+    std::unique_ptr<MainWindow> m_window;
 };
 
 void ReadoutTest::init() {
@@ -136,17 +135,16 @@ void ReadoutTest::init() {
     m_oldFolder = QDir::currentPath();
     QDir::setCurrent(m_folder->path());
     WriteFile(QStringLiteral("world.vec"), kSmallWorld);
-    m_messages.clear();
-    m_app = std::make_unique<CKartolaApp>(QStringList());
-    m_app->ShowMessage = [this](const QString& text) { m_messages << text; };
-    QVERIFY(m_app->InitInstance());
+    m_window = std::make_unique<MainWindow>();
+    QVERIFY(m_window->OpenDocument(QString()));
+    m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(Frame()));
     Frame()->resize(1000, 900);
     WaitForPicture();
 }
 
 void ReadoutTest::cleanup() {
-    m_app.reset();
+    m_window.reset();
     QDir::setCurrent(m_oldFolder);
     m_folder.reset();
 }
@@ -163,7 +161,7 @@ void ReadoutTest::Show(int mapType, const char* latitude, const char* longitude,
     MapSettings::SetText(settings.m_szLatitude, latitude);
     MapSettings::SetText(settings.m_szLongitude, longitude);
     MapSettings::SetText(settings.m_szRadius, radiusKm);
-    View()->Invalidate(true);
+    View()->Redraw();
     WaitForPicture();
 }
 
@@ -289,8 +287,7 @@ void ReadoutTest::readoutKeepsTheScreenFrameAfterAPrintedPage() {
     Show(MAPTYPE_GREATCIRCLE, "0", "0", "5000");
     const MapFrame& frame = View()->ShownMap()->frame;
     const QPoint centre(frame.m_nCenterX, frame.m_nCenterY);
-    PrintQuietlyTo(m_folder->filePath("page.pdf"));
-    QVERIFY(m_messages.isEmpty());
+    QVERIFY(PrintQuietlyTo(m_folder->filePath("page.pdf")));
     QVERIFY(View()->Frame().m_nShortSide != frame.m_nShortSide);
     MoveTo(centre);
     QVERIFY2(ReadoutText().startsWith(QStringLiteral("0:00.000N 0:00.000E JJ00aa\n")),
@@ -311,7 +308,7 @@ void ReadoutTest::readoutReadsThePictureUntilTheNewSettingsAreDrawn() {
     }
     WriteFile(QStringLiteral("world.vec"), world);
     View()->Settings().m_nMapType = MAPTYPE_MERCATOR;
-    View()->Invalidate(true);
+    View()->Redraw();
     QTest::mouseMove(View(), centre + QPoint(1, 1));
     QTest::mouseMove(View(), centre);
     QVERIFY(View()->IsDrawing());
@@ -424,19 +421,20 @@ void ReadoutTest::menuKeyOpensTheMenuAtThePointer() {
 }
 
 // A command-line print of the page into a PDF file at `port`.
-void ReadoutTest::PrintQuietlyTo(const QString& port) {
-    CPrintInfo job;
-    job.m_bDirect = true;
-    job.m_bQuiet = true;
-    job.m_printTo = CPrintTarget{QString(), QString(), port};
-    View()->Print(job);
+bool ReadoutTest::PrintQuietlyTo(const QString& port) {
+    return PrintWithoutDialog(*View(), Frame()->Printer(), PrintTarget{QString(), QString(), port});
+}
+
+void ReadoutTest::OpenLocation() {
+    for (QAction* action : Frame()->menuBar()->actions()) {
+        if (action->text() == QLatin1String("&Location")) action->trigger();
+    }
 }
 
 QString ReadoutTest::PrintedText() {
     const QString port = m_folder->filePath(QStringLiteral("page.pdf"));
     QFile::remove(port);
-    PrintQuietlyTo(port);
-    if (!m_messages.isEmpty()) return m_messages.join(QLatin1Char('\n'));
+    if (!PrintQuietlyTo(port)) return QStringLiteral("the print failed");
     QProcess pdftotext;
     pdftotext.start(QStringLiteral("pdftotext"), {port, QStringLiteral("-")});
     if (!pdftotext.waitForFinished(30000)) return QStringLiteral("(no pdftotext)");
@@ -486,22 +484,22 @@ void ReadoutTest::locatorBoxFillsLatitudeAndLongitude() {
     QString keptLocator;
     QString afterField;
     QString afterHalfSquare;
-    OnNextDialog([&](CDialog* dialog) {
-        QLineEdit* box = Edit(dialog, IDC_LOCATOR);
+    OnNextDialog([&](TemplateDialog* dialog) {
+        QLineEdit* box = Edit(dialog, kLocatorBox);
         box->clear();
         // The field alone is a locator; half a square leaves its centre.
         QTest::keyClicks(box, locator.left(2));
-        afterField = Edit(dialog, IDC_LATITUDE)->text();
+        afterField = Edit(dialog, kLatitudeBox)->text();
         QTest::keyClicks(box, locator.mid(2, 1));
-        afterHalfSquare = Edit(dialog, IDC_LATITUDE)->text();
+        afterHalfSquare = Edit(dialog, kLatitudeBox)->text();
         box->clear();
         QTest::keyClicks(box, locator);
-        typedLatitude = Edit(dialog, IDC_LATITUDE)->text();
-        typedLongitude = Edit(dialog, IDC_LONGITUDE)->text();
+        typedLatitude = Edit(dialog, kLatitudeBox)->text();
+        typedLongitude = Edit(dialog, kLongitudeBox)->text();
         keptLocator = box->text();
         dialog->accept();
     });
-    Frame()->RouteCommand(ID_LOCATION);
+    OpenLocation();
     std::string error;
     const auto fieldCentre = LocatorCentre(locator.left(2).toStdString(), error);
     QVERIFY(fieldCentre.has_value());
@@ -525,25 +523,25 @@ void ReadoutTest::latitudeAndLongitudeShowTheirLocator() {
     QString typed;
     QString halfTyped;
     QString southWest;
-    OnNextDialog([&](CDialog* dialog) {
-        opened = Edit(dialog, IDC_LOCATOR)->text();
-        QLineEdit* latitudeBox = Edit(dialog, IDC_LATITUDE);
-        QLineEdit* longitudeBox = Edit(dialog, IDC_LONGITUDE);
+    OnNextDialog([&](TemplateDialog* dialog) {
+        opened = Edit(dialog, kLocatorBox)->text();
+        QLineEdit* latitudeBox = Edit(dialog, kLatitudeBox);
+        QLineEdit* longitudeBox = Edit(dialog, kLongitudeBox);
         latitudeBox->clear();
         QTest::keyClicks(latitudeBox, QStringLiteral("40:30N"));
         longitudeBox->clear();
         QTest::keyClicks(longitudeBox, QStringLiteral("75:15W"));
-        typed = Edit(dialog, IDC_LOCATOR)->text();
+        typed = Edit(dialog, kLocatorBox)->text();
         QTest::keyClicks(longitudeBox, QStringLiteral("x"));
-        halfTyped = Edit(dialog, IDC_LOCATOR)->text();
+        halfTyped = Edit(dialog, kLocatorBox)->text();
         longitudeBox->clear();
         QTest::keyClicks(longitudeBox, QStringLiteral("-151.2"));
         latitudeBox->clear();
         QTest::keyClicks(latitudeBox, QStringLiteral("-33.87"));
-        southWest = Edit(dialog, IDC_LOCATOR)->text();
+        southWest = Edit(dialog, kLocatorBox)->text();
         dialog->reject();
     });
-    Frame()->RouteCommand(ID_LOCATION);
+    OpenLocation();
     QCOMPARE(opened, QStringLiteral("JO01al"));
     QCOMPARE(typed, QString::fromStdString(LocatorOf({40.5, -75.25})));
     QCOMPARE(halfTyped, QString());

@@ -1,4 +1,4 @@
-#include "app/MapReadout.h"
+#include "shell/MapReadout.h"
 
 #include <algorithm>
 

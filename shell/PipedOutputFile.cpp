@@ -1,4 +1,4 @@
-#include "framework/PipedOutputFile.h"
+#include "shell/PipedOutputFile.h"
 
 #include <fcntl.h>
 #include <unistd.h>

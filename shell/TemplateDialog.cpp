@@ -1,4 +1,4 @@
-#include "framework/Dialog.h"
+#include "shell/TemplateDialog.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -10,11 +10,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QValidator>
 #include <algorithm>
 
-#include "framework/AppServices.h"
-#include "framework/HelpEngine.h"
+#include "shell/HelpWindow.h"
 
 namespace {
 
@@ -26,28 +24,6 @@ QSize BaseUnits(const QFont& font) {
     const int width = (metrics.horizontalAdvance(letters) / 26 + 1) / 2;
     return QSize(width, metrics.height());
 }
-
-// Stops an edit box taking input beyond `maxBytes` bytes of UTF-8. A text
-// put in that takes more (one shown from an older file in another encoding)
-// may still be shortened.
-class Utf8LengthValidator : public QValidator {
-public:
-    Utf8LengthValidator(QLineEdit* edit, int maxBytes)
-        : QValidator(edit), m_maxBytes(maxBytes), m_bytesNow(edit->text().toUtf8().size()) {
-        connect(edit, &QLineEdit::textChanged, this,
-                [this](const QString& text) { m_bytesNow = text.toUtf8().size(); });
-    }
-
-    State validate(QString& input, int&) const override {
-        const qsizetype bytes = input.toUtf8().size();
-        if (bytes <= m_maxBytes) return Acceptable;
-        return bytes < m_bytesNow ? Intermediate : Invalid;
-    }
-
-private:
-    int m_maxBytes;
-    qsizetype m_bytesNow;  // of the text the box holds
-};
 
 QRect ToPixels(const QSize& base, int x, int y, int cx, int cy) {
     return QRect(x * base.width() / 4, y * base.height() / 8, cx * base.width() / 4,
@@ -79,17 +55,12 @@ QRect FitText(ControlKind kind, QWidget* widget, QRect box) {
 
 }  // namespace
 
-CDialog::CDialog(CAppServices& app, UINT templateId, QWidget* parent)
-    : QDialog(parent), m_app(app), m_templateId(templateId) {
-    CreateControls();
+TemplateDialog::TemplateDialog(const DialogTemplate& layout, HelpWindow& help, QWidget* parent)
+    : QDialog(parent), m_help(help), m_id(layout.id) {
+    CreateControls(layout);
 }
 
-void CDialog::CreateControls() {
-    const auto& dialogs = m_app.Resources().dialogs;
-    const auto found = dialogs.find(m_templateId);
-    if (found == dialogs.end()) return;
-    const DialogTemplate& tpl = found->second;
-
+void TemplateDialog::CreateControls(const DialogTemplate& tpl) {
     QFont font(QString::fromStdString(tpl.fontFace));
     font.setFamilies({QString::fromStdString(tpl.fontFace), QStringLiteral("Liberation Sans")});
     font.setPointSize(tpl.fontPoints);
@@ -142,8 +113,8 @@ void CDialog::CreateControls() {
                 button->setAutoDefault(false);
                 const int id = control.id;
                 connect(button, &QPushButton::clicked, this, [this, id] {
-                    if (id == IDOK) accept();
-                    if (id == IDCANCEL) reject();
+                    if (id == kOk) accept();
+                    if (id == kCancel) reject();
                 });
                 widget = button;
                 break;
@@ -163,97 +134,29 @@ void CDialog::CreateControls() {
                                          childrenRect().bottom() + 1 + margin.height())));
 }
 
-QWidget* CDialog::GetDlgItem(int id) const {
+QWidget* TemplateDialog::Control(int id) const {
     const auto found = m_controls.find(id);
     return found != m_controls.end() ? found->second : nullptr;
 }
 
-void CDialog::DoDataExchange(CDataExchange*) {}
-
-bool CDialog::UpdateData(bool saveAndValidate) {
-    CDataExchange exchange{this, saveAndValidate};
-    DoDataExchange(&exchange);
-    return !exchange.m_bFailed;
+QButtonGroup* TemplateDialog::RadioGroup(int id) const {
+    const auto found = m_radioGroups.find(id);
+    return found != m_radioGroups.end() ? found->second : nullptr;
 }
 
-int CDialog::DoModal() {
-    UpdateData(false);
-    return exec() == QDialog::Accepted ? IDOK : IDCANCEL;
-}
-
-void CDialog::accept() {
-    if (UpdateData(true)) QDialog::accept();
-}
-
-void CDialog::keyPressEvent(QKeyEvent* event) {
+void TemplateDialog::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_F1) {
-        m_app.WinHelp(HID_BASE_RESOURCE + m_templateId);
+        m_help.ShowTopic(kWindowHelp + static_cast<unsigned long>(m_id));
         return;
     }
     QDialog::keyPressEvent(event);
 }
 
-bool CDialog::event(QEvent* event) {
+bool TemplateDialog::event(QEvent* event) {
     // The caption's help button: the dialog's topic.
     if (event->type() == QEvent::EnterWhatsThisMode) {
-        m_app.WinHelp(HID_BASE_RESOURCE + m_templateId);
+        m_help.ShowTopic(kWindowHelp + static_cast<unsigned long>(m_id));
         return true;
     }
     return QDialog::event(event);
-}
-
-void DDX_Text(CDataExchange* pDX, int id, QString& value) {
-    auto* edit = qobject_cast<QLineEdit*>(pDX->m_pDlgWnd->GetDlgItem(id));
-    if (edit == nullptr || pDX->m_bFailed) return;
-    pDX->m_lastTextControl = id;
-    if (pDX->m_bSaveAndValidate) {
-        value = edit->text();
-    } else {
-        edit->setText(value);
-    }
-}
-
-void DDV_MaxChars(CDataExchange* pDX, const QByteArray& stored, int maxBytes) {
-    auto* edit = qobject_cast<QLineEdit*>(pDX->m_pDlgWnd->GetDlgItem(pDX->m_lastTextControl));
-    if (pDX->m_bFailed || edit == nullptr) return;
-    if (!pDX->m_bSaveAndValidate) {
-        edit->setMaxLength(maxBytes);
-        if (edit->validator() == nullptr)
-            edit->setValidator(new Utf8LengthValidator(edit, maxBytes));
-        return;
-    }
-    if (stored.size() > maxBytes) {
-        pDX->m_pDlgWnd->App().ShowMessage(
-            QString::fromLatin1(AFX_IDP_PARSE_STRING_SIZE_TEXT).arg(maxBytes).arg(stored.size()));
-        edit->setFocus();
-        edit->selectAll();
-        pDX->m_bFailed = true;
-    }
-}
-
-void DDX_Check(CDataExchange* pDX, int id, int& value) {
-    auto* box = qobject_cast<QCheckBox*>(pDX->m_pDlgWnd->GetDlgItem(id));
-    if (box == nullptr || pDX->m_bFailed) return;
-    if (pDX->m_bSaveAndValidate) {
-        value = box->checkState() == Qt::Unchecked ? 0 : 1;
-        return;
-    }
-    if (value < 0 || value > 2) value = 0;
-    box->setTristate(value == 2);
-    box->setCheckState(value == 1   ? Qt::Checked
-                       : value == 2 ? Qt::PartiallyChecked
-                                    : Qt::Unchecked);
-}
-
-void DDX_Radio(CDataExchange* pDX, int id, int& value) {
-    const auto found = pDX->m_pDlgWnd->m_radioGroups.find(id);
-    if (found == pDX->m_pDlgWnd->m_radioGroups.end() || pDX->m_bFailed) return;
-    QButtonGroup* group = found->second;
-    if (pDX->m_bSaveAndValidate) {
-        value = group->checkedId();
-        return;
-    }
-    group->setExclusive(false);
-    for (QAbstractButton* button : group->buttons()) button->setChecked(group->id(button) == value);
-    group->setExclusive(true);
 }

@@ -1,4 +1,4 @@
-#include "app/DrawnMap.h"
+#include "shell/DrawnMap.h"
 
 #include "geo/MapFrameInverse.h"
 #include "geo/PathText.h"

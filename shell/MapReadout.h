@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <optional>
 
-#include "app/DrawnMap.h"
+#include "shell/DrawnMap.h"
 
 // The pointer readout: a small box over a corner of the view with the
 // position under the pointer, its locator and both paths to it from home.

@@ -1,4 +1,4 @@
-#include "framework/HelpEngine.h"
+#include "shell/HelpWindow.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,10 +9,13 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QTextBrowser>
 #include <QUrl>
 #include <QWindow>
 #include <algorithm>
+
+#include "app/DataFiles.h"
+#include "shell/Message.h"
+#include "shell/WindowData.h"
 
 namespace {
 
@@ -42,39 +45,6 @@ QByteArray ReadHelpFile(const QString& path) {
     return bytes;
 }
 
-// The help window. It shows the help file and nothing else: no other local
-// file or image is loaded, whatever the page names, and only web links go
-// to the desktop.
-class HelpBrowser : public QTextBrowser {
-public:
-    explicit HelpBrowser(const QString& helpFile) : m_helpFile(helpFile) {
-        setOpenLinks(false);
-        connect(this, &QTextBrowser::anchorClicked, this, &HelpBrowser::FollowLink);
-    }
-
-    QVariant loadResource(int type, const QUrl& name) override {
-        if (type != QTextDocument::HtmlResource || !IsHelpFile(name)) return {};
-        return ReadHelpFile(m_helpFile);
-    }
-
-private:
-    bool IsHelpFile(const QUrl& url) const {
-        return url.isLocalFile() && QFileInfo(url.toLocalFile()) == QFileInfo(m_helpFile);
-    }
-
-    void FollowLink(const QUrl& link) {
-        const QUrl target = source().resolved(link);
-        const QString scheme = target.scheme().toLower();
-        if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) {
-            QDesktopServices::openUrl(target);
-        } else if (IsHelpFile(target)) {
-            setSource(target);
-        }
-    }
-
-    QString m_helpFile;
-};
-
 // Puts `window` over `owner`, wholly on the screen `owner` is on.
 void PlaceOnScreen(QWidget* window, const QWidget* owner) {
     const QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
@@ -89,19 +59,45 @@ void PlaceOnScreen(QWidget* window, const QWidget* owner) {
 
 }  // namespace
 
-QString HelpAnchor(unsigned long context) {
-    return QStringLiteral("context-0x%1").arg(context, 0, 16);
+HelpBrowser::HelpBrowser(const QString& helpFile) : m_helpFile(helpFile) {
+    setOpenLinks(false);
+    connect(this, &QTextBrowser::anchorClicked, this, &HelpBrowser::FollowLink);
 }
 
-CHtmlHelpEngine::~CHtmlHelpEngine() { delete m_window; }
+// An empty answer, not a null one: a null one lets the document read the
+// named path itself, which may be a device or a pipe.
+QVariant HelpBrowser::loadResource(int type, const QUrl& name) {
+    if (type == QTextDocument::HtmlResource && IsHelpFile(name))
+        return QVariant(ReadHelpFile(m_helpFile));
+    return QVariant(QByteArray());
+}
 
-bool CHtmlHelpEngine::ShowHelp(const QString& helpFile, unsigned command, unsigned long context) {
-    const QFileInfo file(helpFile);
-    if (!file.isFile() || !file.isReadable()) return false;
-    if (!m_window || m_windowFile != file.absoluteFilePath()) {
-        delete m_window;
-        m_windowFile = file.absoluteFilePath();
-        m_window = new HelpBrowser(m_windowFile);
+bool HelpBrowser::IsHelpFile(const QUrl& url) const {
+    return url.isLocalFile() && QFileInfo(url.toLocalFile()) == QFileInfo(m_helpFile);
+}
+
+void HelpBrowser::FollowLink(const QUrl& link) {
+    const QUrl target = source().resolved(link);
+    const QString scheme = target.scheme().toLower();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) {
+        QDesktopServices::openUrl(target);
+    } else if (IsHelpFile(target)) {
+        setSource(target);
+    }
+}
+
+HelpWindow::HelpWindow() : m_helpFile(FindShippedDataFile(QStringLiteral("kartola-help.html"))) {}
+
+HelpWindow::~HelpWindow() { delete m_window; }
+
+void HelpWindow::Show(const QString& anchor) {
+    const QFileInfo file(m_helpFile);
+    if (m_helpFile.isEmpty() || !file.isFile() || !file.isReadable()) {
+        ShowMessage(QString::fromLatin1(kHelpFailedText));
+        return;
+    }
+    if (!m_window) {
+        m_window = new HelpBrowser(file.absoluteFilePath());
         m_window->setAttribute(Qt::WA_DeleteOnClose);
         m_window->setWindowTitle(QStringLiteral("Kartola Help"));
         m_window->resize(560, 480);
@@ -116,10 +112,9 @@ bool CHtmlHelpEngine::ShowHelp(const QString& helpFile, unsigned command, unsign
     if (!m_window->isVisible()) PlaceOnScreen(m_window, owner);
 
     QUrl url = QUrl::fromLocalFile(file.absoluteFilePath());
-    url.setFragment(command == HELP_CONTEXT ? HelpAnchor(context) : QStringLiteral("contents"));
+    url.setFragment(anchor);
     m_window->setSource(url);
     m_window->show();
     m_window->raise();
     m_window->activateWindow();
-    return true;
 }
