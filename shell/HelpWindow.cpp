@@ -14,7 +14,7 @@
 #include <algorithm>
 
 #include "app/DataFiles.h"
-#include "shell/Message.h"
+#include "shell/TemplateDialog.h"
 #include "shell/WindowData.h"
 
 namespace {

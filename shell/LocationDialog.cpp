@@ -9,7 +9,6 @@
 #include "geo/Maidenhead.h"
 #include "settings/CoordinateText.h"
 #include "settings/PlaceText.h"
-#include "shell/Message.h"
 
 namespace {
 
@@ -61,12 +60,11 @@ LocationDialog::LocationDialog(const MapSettings& settings, HelpWindow& help, QW
     BindRadio(kAzimuthButton, m_settings.m_nMapType);
     BindCheck(kThickLinesBox, m_settings.m_bThickLines);
 
-    auto* locator = qobject_cast<QLineEdit*>(Control(kLocatorBox));
+    auto* locator = Edit(kLocatorBox);
     locator->setMaxLength(kLocatorMaxChars);
     connect(locator, &QLineEdit::textEdited, this, &LocationDialog::OnLocatorEdited);
     for (const int id : {kLatitudeBox, kLongitudeBox}) {
-        connect(qobject_cast<QLineEdit*>(Control(id)), &QLineEdit::textChanged, this,
-                &LocationDialog::OnCoordinatesChanged);
+        connect(Edit(id), &QLineEdit::textChanged, this, &LocationDialog::OnCoordinatesChanged);
     }
     OnCoordinatesChanged();
 }
@@ -76,7 +74,7 @@ LocationDialog::LocationDialog(const MapSettings& settings, HelpWindow& help, QW
 // OK with a message.
 template <std::size_t N>
 void LocationDialog::BindText(int id, char (&field)[N]) {
-    auto* edit = qobject_cast<QLineEdit*>(Control(id));
+    auto* edit = Edit(id);
     const std::string original = field;
     constexpr int kMaxBytes = static_cast<int>(N) - 1;
     edit->setText(DecodeText(original));
@@ -122,6 +120,8 @@ void LocationDialog::BindRadio(int firstId, std::int32_t& field) {
     });
 }
 
+QLineEdit* LocationDialog::Edit(int id) const { return qobject_cast<QLineEdit*>(Control(id)); }
+
 bool LocationDialog::SaveTicked() const {
     return qobject_cast<QCheckBox*>(Control(kSaveBox))->isChecked();
 }
@@ -138,10 +138,8 @@ void LocationDialog::OnLocatorEdited(const QString& text) {
     const auto centre = LocatorCentre(text.toStdString(), error);
     if (!centre) return;  // half typed, or not a locator: the boxes stay
     m_fillingCoordinates = true;
-    qobject_cast<QLineEdit*>(Control(kLatitudeBox))
-        ->setText(QString::fromStdString(FormatLatitude(centre->latDeg)));
-    qobject_cast<QLineEdit*>(Control(kLongitudeBox))
-        ->setText(QString::fromStdString(FormatLongitude(centre->lonDeg)));
+    Edit(kLatitudeBox)->setText(QString::fromStdString(FormatLatitude(centre->latDeg)));
+    Edit(kLongitudeBox)->setText(QString::fromStdString(FormatLongitude(centre->lonDeg)));
     m_fillingCoordinates = false;
 }
 
@@ -150,11 +148,9 @@ void LocationDialog::OnLocatorEdited(const QString& text) {
 // longitude yet is not a place to show.
 void LocationDialog::OnCoordinatesChanged() {
     if (m_fillingCoordinates) return;  // the locator typed stays as typed
-    const QString place = qobject_cast<QLineEdit*>(Control(kLatitudeBox))->text() +
-                          QLatin1Char(',') +
-                          qobject_cast<QLineEdit*>(Control(kLongitudeBox))->text();
+    const QString place =
+        Edit(kLatitudeBox)->text() + QLatin1Char(',') + Edit(kLongitudeBox)->text();
     std::string error;
     const auto position = ParsePlace(place.toStdString(), error);
-    qobject_cast<QLineEdit*>(Control(kLocatorBox))
-        ->setText(position ? QString::fromStdString(LocatorOf(*position)) : QString());
+    Edit(kLocatorBox)->setText(position ? QString::fromStdString(LocatorOf(*position)) : QString());
 }

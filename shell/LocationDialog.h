@@ -9,6 +9,8 @@
 #include "settings/MapSettings.h"
 #include "shell/TemplateDialog.h"
 
+class QLineEdit;
+
 // The Location dialog: every field of the settings, and "Save". It edits a
 // copy of the settings, handed back by settings() after OK. Texts are
 // taken as typed; the drawing pass interprets them. Below them, the
@@ -33,6 +35,7 @@ private:
     void BindText(int id, char (&field)[N]);
     void BindCheck(int id, std::int32_t& field);
     void BindRadio(int firstId, std::int32_t& field);
+    QLineEdit* Edit(int id) const;
     void OnLocatorEdited(const QString& text);
     void OnCoordinatesChanged();
 

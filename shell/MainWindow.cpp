@@ -22,18 +22,21 @@
 #include "shell/LocationDialog.h"
 #include "shell/MapPrinting.h"
 #include "shell/MapView.h"
-#include "shell/Message.h"
 
 namespace {
 
 constexpr int kMaxRecentFiles = 4;
-constexpr const char* kRecentFileSection = "Recent File List";
-constexpr const char* kSettingsSection = "Settings";
+const QString kRecentFileSection = QStringLiteral("Recent File List");
+const QString kPreviewPagesKey = QStringLiteral("Settings/PreviewPages");
 const QString kUntitled = QStringLiteral("Untitled");
 
 QSettings Profile() {
     return QSettings(QSettings::IniFormat, QSettings::UserScope,
                      QCoreApplication::applicationName());
+}
+
+QString RecentFileKey(int number) {
+    return QStringLiteral("%1/File%2").arg(kRecentFileSection).arg(number);
 }
 
 int CommandOf(const QAction* action) { return action != nullptr ? action->data().toInt() : 0; }
@@ -56,30 +59,33 @@ MainWindow::~MainWindow() {
 
 void MainWindow::CreateCommands() {
     QMenuBar* bar = menuBar();
-    bar->installEventFilter(this);
     QMenu* file = bar->addMenu(QStringLiteral("&File"));
-    AddCommand(file, QStringLiteral("&Print...\tCtrl+P"), kPrint, &MainWindow::Print);
-    AddCommand(file, QStringLiteral("P&rint Setup..."), kPrintSetup, &MainWindow::PrintSetup);
+    AddCommand(file, QStringLiteral("&Print...\tCtrl+P"), kPrint,
+               [this] { PrintWithDialog(*m_view, Printer(), m_documentTitle); });
+    AddCommand(file, QStringLiteral("P&rint Setup..."), kPrintSetup, [this] { PrintSetup(); });
     file->addSeparator();
-    AddCommand(file, QStringLiteral("E&xit"), kExit, &MainWindow::Exit);
-    AddCommand(bar, QStringLiteral("&Location"), kLocation, &MainWindow::Location);
-    AddCommand(bar, QStringLiteral("&Redraw"), kRedraw, &MainWindow::Redraw);
+    AddCommand(file, QStringLiteral("E&xit"), kExit, [this] { close(); });
+    AddCommand(bar, QStringLiteral("&Location"), kLocation, [this] { Location(); });
+    AddCommand(bar, QStringLiteral("&Redraw"), kRedraw, [this] { m_view->Redraw(); });
     QMenu* help = bar->addMenu(QStringLiteral("&Help"));
-    AddCommand(help, QStringLiteral("&Help Topics"), kHelpTopics, &MainWindow::HelpTopics);
+    AddCommand(help, QStringLiteral("&Help Topics"), kHelpTopics,
+               [this] { m_help.ShowContents(); });
     help->addSeparator();
-    AddCommand(help, QStringLiteral("&About kartola..."), kAbout, &MainWindow::About);
+    AddCommand(help, QStringLiteral("&About kartola..."), kAbout, [this] { About(); });
+    bar->installEventFilter(this);
     for (QMenu* menu : {file, help}) menu->installEventFilter(this);
 
-    AddKeys(kFileNew, &MainWindow::NewDocument);
-    AddKeys(kFileOpen, &MainWindow::OpenFile);
-    AddKeys(kFileSave, &MainWindow::SaveFile);
+    AddKeys(kFileNew, [this] { OpenDocument(QString()); });
+    AddKeys(kFileOpen, [this] { OpenFile(); });
+    AddKeys(kFileSave, [this] { SaveFile(); });
     for (const Command command : {kEditUndo, kEditCut, kEditCopy, kEditPaste, kNextPane, kPrevPane})
-        AddKeys(command, nullptr);
-    AddKeys(kContextHelp, &MainWindow::EnterHelpMode);
-    AddKeys(kHelp, &MainWindow::Help);
+        AddKeys(command, {});
+    AddKeys(kContextHelp, [this] { EnterHelpMode(); });
+    AddKeys(kHelp, [this] { Help(); });
 }
 
-QAction* MainWindow::AddCommand(QWidget* menu, const QString& text, Command command, Slot slot) {
+void MainWindow::AddCommand(QWidget* menu, const QString& text, Command command,
+                            const Action& run) {
     auto* action = new QAction(text, this);
     action->setData(command);
     QList<QKeySequence> keys;
@@ -87,28 +93,26 @@ QAction* MainWindow::AddCommand(QWidget* menu, const QString& text, Command comm
         if (key.command == command) keys << key.key;
     }
     action->setShortcuts(keys);
-    connect(action, &QAction::triggered, this, [this, command, slot] { Run(command, slot); });
+    connect(action, &QAction::triggered, this, [this, command, run] { Run(command, run); });
     menu->addAction(action);
-    return action;
 }
 
-void MainWindow::AddKeys(Command command, Slot slot) {
+void MainWindow::AddKeys(Command command, const Action& run) {
     for (const KeyCommand& key : MainWindowKeys()) {
         if (key.command != command) continue;
         auto* shortcut = new QShortcut(key.key, this);
         shortcut->setProperty("command", command);
-        connect(shortcut, &QShortcut::activated, this,
-                [this, command, slot] { Run(command, slot); });
+        connect(shortcut, &QShortcut::activated, this, [this, command, run] { Run(command, run); });
     }
 }
 
-void MainWindow::Run(Command command, Slot slot) {
+void MainWindow::Run(Command command, const Action& run) {
     if (m_helpMode) {
         LeaveHelpMode();
         m_help.ShowTopic(kCommandHelp + static_cast<unsigned long>(command));
         return;
     }
-    if (slot != nullptr) (this->*slot)();
+    if (run) run();
 }
 
 bool MainWindow::OpenDocument(const QString& path) {
@@ -137,8 +141,6 @@ void MainWindow::SetDocumentPath(const QString& path) {
     m_recentFiles.prepend(m_documentPath);
     while (m_recentFiles.size() > kMaxRecentFiles) m_recentFiles.removeLast();
 }
-
-void MainWindow::NewDocument() { OpenDocument(QString()); }
 
 void MainWindow::OpenFile() {
     const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Open"));
@@ -175,8 +177,6 @@ QPrinter& MainWindow::Printer() {
     return *m_printer;
 }
 
-void MainWindow::Print() { PrintWithDialog(*m_view, Printer(), m_documentTitle); }
-
 void MainWindow::PrintSetup() {
     QPrintDialog dialog(&Printer(), this);
     dialog.setWindowTitle(QStringLiteral("Print Setup"));
@@ -201,12 +201,6 @@ void MainWindow::Location() {
     }
     m_view->Redraw();
 }
-
-void MainWindow::Exit() { close(); }
-
-void MainWindow::Redraw() { m_view->Redraw(); }
-
-void MainWindow::HelpTopics() { m_help.ShowContents(); }
 
 void MainWindow::About() {
     TemplateDialog about(AboutTemplate(), m_help, this);
@@ -277,22 +271,18 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::LoadProfile() {
-    QSettings profile = Profile();
+    const QSettings profile = Profile();
     for (int i = 1; i <= kMaxRecentFiles; ++i) {
-        const QString file =
-            profile.value(QStringLiteral("%1/File%2").arg(kRecentFileSection).arg(i)).toString();
+        const QString file = profile.value(RecentFileKey(i)).toString();
         if (!file.isEmpty()) m_recentFiles << file;
     }
-    m_previewPages =
-        profile.value(QStringLiteral("%1/PreviewPages").arg(kSettingsSection), 1).toInt();
+    m_previewPages = profile.value(kPreviewPagesKey, 1).toInt();
 }
 
 void MainWindow::SaveProfile() const {
     QSettings profile = Profile();
-    profile.remove(QString::fromLatin1(kRecentFileSection));
-    for (int i = 0; i < m_recentFiles.size(); ++i) {
-        profile.setValue(QStringLiteral("%1/File%2").arg(kRecentFileSection).arg(i + 1),
-                         m_recentFiles[i]);
-    }
-    profile.setValue(QStringLiteral("%1/PreviewPages").arg(kSettingsSection), m_previewPages);
+    profile.remove(kRecentFileSection);
+    for (int i = 0; i < m_recentFiles.size(); ++i)
+        profile.setValue(RecentFileKey(i + 1), m_recentFiles[i]);
+    profile.setValue(kPreviewPagesKey, m_previewPages);
 }

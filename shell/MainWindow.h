@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 #include "shell/HelpWindow.h"
@@ -30,33 +31,25 @@ public:
     // The printer prints go to: the default printer until Print Setup
     // chooses another in this run.
     QPrinter& Printer();
-    // The recent-file list, kept in the profile between runs.
-    const QStringList& RecentFiles() const { return m_recentFiles; }
-    bool IsInHelpMode() const { return m_helpMode; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    using Slot = void (MainWindow::*)();
+    using Action = std::function<void()>;
     // One command: a menu item in `menu` with the command's keys, or with
-    // no menu its keys alone. A null `slot` runs nothing (the edit and pane
-    // keys), but still shows its topic in help mode.
-    QAction* AddCommand(QWidget* menu, const QString& text, Command command, Slot slot);
-    void AddKeys(Command command, Slot slot);
-    void Run(Command command, Slot slot);
+    // no menu its keys alone. Without an action it runs nothing (the edit
+    // and pane keys), but still shows its topic in help mode.
+    void AddCommand(QWidget* menu, const QString& text, Command command, const Action& run);
+    void AddKeys(Command command, const Action& run);
+    void Run(Command command, const Action& run);
     void CreateCommands();
 
-    void NewDocument();
     void OpenFile();
     void SaveFile();
-    void Print();
     void PrintSetup();
-    void Exit();
     void Location();
-    void Redraw();
-    void HelpTopics();
     void About();
     // F1: the topic of the highlighted menu item, else the main window's.
     void Help();
@@ -73,7 +66,7 @@ private:
     std::unique_ptr<QPrinter> m_printer;
     QString m_documentPath;
     QString m_documentTitle;
-    QStringList m_recentFiles;
+    QStringList m_recentFiles;  // kept in the profile between runs
     int m_previewPages = 1;
     bool m_helpMode = false;
 };

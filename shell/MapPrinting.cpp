@@ -12,9 +12,9 @@
 #include <memory>
 
 #include "device/QtDeviceContext.h"
+#include "files/PipedOutputFile.h"
 #include "shell/MapView.h"
-#include "shell/Message.h"
-#include "shell/PipedOutputFile.h"
+#include "shell/TemplateDialog.h"
 #include "shell/WindowData.h"
 
 namespace {
@@ -135,7 +135,7 @@ bool PrintIntoFile(QPrinter& printer, PipedOutputFile& file, const QString& path
         return false;
     }
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(file.FileName());
+    printer.setOutputFileName(QString::fromStdString(file.FileName()));
     return true;
 }
 

@@ -11,7 +11,7 @@
 #include "app/ShellModule.h"
 #include "shell/MainWindow.h"
 #include "shell/MapPrinting.h"
-#include "shell/Message.h"
+#include "shell/TemplateDialog.h"
 
 // At namespace scope, outside the C entry: the resource function keeps
 // the C++ name its object file gives it.
@@ -34,16 +34,12 @@ struct ShellCommand {
     std::optional<PrintTarget> printTo;
 };
 
-bool IsIgnoredSwitch(const QString& name) {
-    static const QStringList kIgnored = {QStringLiteral("dde"), QStringLiteral("Unregister"),
-                                         QStringLiteral("Unregserver"), QStringLiteral("Embedding"),
-                                         QStringLiteral("Automation")};
-    return kIgnored.contains(name, Qt::CaseInsensitive);
-}
-
 // The command the arguments (without the program name) ask for; false with
 // one line in `error` for arguments that fit no form.
 bool ParseCommandLine(const QStringList& arguments, ShellCommand& command, QString& error) {
+    static const QStringList kIgnored = {QStringLiteral("dde"), QStringLiteral("Unregister"),
+                                         QStringLiteral("Unregserver"), QStringLiteral("Embedding"),
+                                         QStringLiteral("Automation")};
     QStringList files;
     bool printTo = false;
     for (const QString& argument : arguments) {
@@ -55,7 +51,7 @@ bool ParseCommandLine(const QStringList& arguments, ShellCommand& command, QStri
         if (name == QLatin1String("p") || name == QLatin1String("pt")) {
             command.print = true;
             printTo = name == QLatin1String("pt");
-        } else if (!IsIgnoredSwitch(name)) {
+        } else if (!kIgnored.contains(name, Qt::CaseInsensitive)) {
             error = QStringLiteral("unknown switch %1").arg(argument);
             return false;
         }

@@ -1,5 +1,6 @@
 #include "shell/TemplateDialog.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QEvent>
@@ -8,13 +9,17 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <algorithm>
+#include <cstdio>
 
 #include "shell/HelpWindow.h"
 
 namespace {
+
+bool messagesToStderr = false;
 
 // Dialog base units of a font: the average width of the letters and the
 // line height, as the template's dialog units are defined on them.
@@ -54,6 +59,18 @@ QRect FitText(ControlKind kind, QWidget* widget, QRect box) {
 }
 
 }  // namespace
+
+void SendMessagesToStderr() { messagesToStderr = true; }
+
+void ShowMessage(const QString& text) {
+    if (messagesToStderr) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(kTitle.toLower()), qPrintable(text));
+        return;
+    }
+    // Over the box the user is working in, where there is one.
+    QWidget* modal = QApplication::activeModalWidget();
+    QMessageBox::information(modal != nullptr ? modal : QApplication::activeWindow(), kTitle, text);
+}
 
 TemplateDialog::TemplateDialog(const DialogTemplate& layout, HelpWindow& help, QWidget* parent)
     : QDialog(parent), m_help(help), m_id(layout.id) {

@@ -8,6 +8,12 @@
 class HelpWindow;
 class QButtonGroup;
 
+// A message of the window program: a box over the modal box that is open,
+// else over the active window; one line on stderr once the program runs
+// without windows (a command-line print).
+void ShowMessage(const QString& text);
+void SendMessagesToStderr();
+
 // A modal dialog laid out from its template: controls placed in dialog
 // units, converted with the base units of the template's font, so that the
 // layout keeps the template's proportions. F1 and the caption's help button

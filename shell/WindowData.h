@@ -5,12 +5,9 @@
 #include <string>
 #include <vector>
 
-// What users and the help file see of the window, kept as data: command
-// numbers (each also names its help topic), keys, and the dialogs' layouts
-// in dialog units.
-
-// The commands by number. The help file's topic of a command is the anchor
-// of kCommandHelp + its number ("context-0x1e107" for Print), also for the
+// What users and the help file see of the window, kept as data. The
+// commands by number: the help file's topic of a command is the anchor of
+// kCommandHelp + its number ("context-0x1e107" for Print), also for the
 // keys that run nothing and only show their topic in Shift+F1 mode.
 enum Command : int {
     kFileNew = 57600,

@@ -25,7 +25,6 @@
 #include "shell/MapPrinting.h"
 #include "shell/MapReadout.h"
 #include "shell/MapView.h"
-#include "shell/Message.h"
 
 namespace {
 

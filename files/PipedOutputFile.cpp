@@ -1,4 +1,4 @@
-#include "shell/PipedOutputFile.h"
+#include "files/PipedOutputFile.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -21,8 +21,8 @@ bool PipedOutputFile::Open(const std::string& path) {
     return true;
 }
 
-QString PipedOutputFile::FileName() const {
-    return QStringLiteral("/proc/self/fd/%1").arg(m_writeEnd);
+std::string PipedOutputFile::FileName() const {
+    return "/proc/self/fd/" + std::to_string(m_writeEnd);
 }
 
 // Reads to the end even after a failed write, so that the writer never

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QString>
 #include <string>
 #include <thread>
 
@@ -20,7 +19,7 @@ public:
 
     bool Open(const std::string& path);
     // The name to give the writer.
-    QString FileName() const;
+    std::string FileName() const;
     // Once the writer has closed the name: the file whole, or false and
     // the old file as it was.
     bool Commit();
