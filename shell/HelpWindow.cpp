@@ -45,6 +45,14 @@ QByteArray ReadHelpFile(const QString& path) {
     return bytes;
 }
 
+// The help page: every resource it names is empty. Qt's own document would
+// read the named path itself, which may be a device or a pipe.
+class HelpDocument : public QTextDocument {
+public:
+    using QTextDocument::QTextDocument;
+    QVariant loadResource(int, const QUrl&) override { return QVariant(QByteArray()); }
+};
+
 // Puts `window` over `owner`, wholly on the screen `owner` is on.
 void PlaceOnScreen(QWidget* window, const QWidget* owner) {
     const QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
@@ -61,15 +69,13 @@ void PlaceOnScreen(QWidget* window, const QWidget* owner) {
 
 HelpBrowser::HelpBrowser(const QString& helpFile) : m_helpFile(helpFile) {
     setOpenLinks(false);
+    setDocument(new HelpDocument(this));
     connect(this, &QTextBrowser::anchorClicked, this, &HelpBrowser::FollowLink);
 }
 
-// An empty answer, not a null one: a null one lets the document read the
-// named path itself, which may be a device or a pipe.
 QVariant HelpBrowser::loadResource(int type, const QUrl& name) {
-    if (type == QTextDocument::HtmlResource && IsHelpFile(name))
-        return QVariant(ReadHelpFile(m_helpFile));
-    return QVariant(QByteArray());
+    if (type != QTextDocument::HtmlResource || !IsHelpFile(name)) return {};
+    return ReadHelpFile(m_helpFile);
 }
 
 bool HelpBrowser::IsHelpFile(const QUrl& url) const {

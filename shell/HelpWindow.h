@@ -4,10 +4,8 @@
 #include <QString>
 #include <QTextBrowser>
 
-// The help window's browser. It shows the help file and nothing else:
-// no other file, image or style sheet is read, whatever the page names
-// (nor by the document's own loader, which would read any local path it is
-// left), and only web links go to the desktop.
+// The help window's browser. It shows the help file and nothing else: no
+// other file is read, whatever the page names; only web links go out.
 class HelpBrowser : public QTextBrowser {
     Q_OBJECT
 public:

@@ -37,9 +37,8 @@ private:
     qsizetype m_bytesNow;  // of the text the box holds
 };
 
-// The bytes to store for `shown`: `original` when the text is as it was
-// shown, so that one in an older encoding survives byte for byte, else
-// UTF-8.
+// The bytes to store for `shown`: `original` when the text is as shown, so
+// that one in an older encoding survives byte for byte, else UTF-8.
 std::string StoredText(const QString& shown, const std::string& original) {
     return shown == DecodeText(original) ? original : shown.toUtf8().toStdString();
 }
@@ -69,9 +68,8 @@ LocationDialog::LocationDialog(const MapSettings& settings, HelpWindow& help, QW
     OnCoordinatesChanged();
 }
 
-// The box stops taking input at the bytes the field holds, less its
-// terminating zero; a longer text (kept from an older file) is refused on
-// OK with a message.
+// The box takes no more bytes than the field holds with its terminating
+// zero; a longer text (from an older file) is refused on OK, saying so.
 template <std::size_t N>
 void LocationDialog::BindText(int id, char (&field)[N]) {
     auto* edit = Edit(id);

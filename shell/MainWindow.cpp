@@ -192,7 +192,9 @@ void MainWindow::PrintSetup() {
 
 void MainWindow::Location() {
     MapSettings& settings = m_view->Settings();
-    LocationDialog dialog(settings, m_help, this);
+    // Without an owner, as it always was: it is placed on the screen by
+    // itself, not over the main window.
+    LocationDialog dialog(settings, m_help, nullptr);
     if (!dialog.exec()) return;
     settings = dialog.settings();
     std::string why;

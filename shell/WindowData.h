@@ -103,15 +103,12 @@ struct DialogTemplate {
 const DialogTemplate& LocationTemplate();
 const DialogTemplate& AboutTemplate();
 
-// Messages.
+// Messages. The limit counts bytes as the text is stored.
 inline constexpr const char* kPrintFailedText = "Could not start print job.";
 inline constexpr const char* kHelpFailedText = "Failed to launch help.";
-// The limit counts bytes as the text is stored, in which a letter with an
-// accent takes two or more.
 inline constexpr const char* kTextTooLongText =
     "Please enter a shorter text: this box holds %1 bytes and the text takes %2 "
     "(a letter with an accent takes two or more).";
-// Shown in place of the map when a redraw finds no memory for its picture;
-// the next resize tries again.
+// In place of the map when a redraw finds no memory; a resize tries again.
 inline constexpr const char* kNoMemoryText =
     "Not enough memory to draw the map at this window size.";
