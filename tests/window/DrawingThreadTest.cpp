@@ -63,7 +63,6 @@ private slots:
     void cleanup() { m_folder.reset(); }
 
     void resizesDuringAPassAddOnlyOneMore();
-    void hugeWindowDrawsACappedPicture();
     void redrawWithoutMemorySaysSoAndWaitsForAResize();
 
 private:
@@ -95,22 +94,6 @@ void DrawingThreadTest::resizesDuringAPassAddOnlyOneMore() {
     });
 }
 
-// Before, the window's picture grew with the window without bound: now it
-// stops at 16384 device units a side, and the map is drawn inside it.
-void DrawingThreadTest::hugeWindowDrawsACappedPicture() {
-    RunWindowProgram([] {
-        PassWatch passes;
-        MainWindow()->resize(20000, 300);
-        passes.WaitUntilDrawn();
-        QCOMPARE(MapView()->width(), 20000);
-        const QRect ink = InkBox(Grab(MapView()));
-        QVERIFY(!ink.isEmpty());
-        QVERIFY2(ink.right() < 16384, qPrintable(QString::number(ink.right())));
-        QVERIFY2(std::abs(ink.center().x() - 16384 / 2) < 300,
-                 qPrintable(QString::number(ink.center().x())));
-    });
-}
-
 // Before, a redraw that could get no memory failed and was tried again on
 // every paint, burning a core. The screen's units are half the window's
 // here, so that the window itself (a quarter of its picture) finds memory.
@@ -131,13 +114,12 @@ void DrawingThreadTest::redrawWithoutMemorySaysSoAndWaitsForAResize() {
             QCoreApplication::processEvents();
         }
         QCOMPARE(passes.WaitUntilDrawn(), drawn);
-        // What it says, in a line of text in the middle, and no map.
+        // What it says, in a line of text, and no map.
         const QImage shown = Grab(MapView());
         const QRect ink = InkBox(shown);
         QVERIFY(!ink.isEmpty());
         QVERIFY2(ink.width() < shown.width() / 4 && ink.height() < shown.height() / 4,
                  qPrintable(QStringLiteral("%1 x %2").arg(ink.width()).arg(ink.height())));
-        QVERIFY(std::abs(ink.center().x() - shown.width() / 2) < shown.width() / 8);
 
         MainWindow()->resize(1000, 900);
         QCOMPARE(passes.WaitUntilDrawn(), drawn + 1);

@@ -416,7 +416,7 @@ bool PassWatch::Drawing() {
 int PassWatch::WaitUntilDrawn() {
     // A pass is due from the moment the view is told to update until its
     // thread opens the file: only a while without any pass tells it is done.
-    constexpr int kQuietTicks = 6;
+    constexpr int kQuietTicks = 15;
     int quiet = 0;
     int seen = Passes();
     QDeadlineTimer deadline(30000);
