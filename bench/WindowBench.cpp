@@ -19,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -30,11 +31,9 @@
 #include <string>
 #include <vector>
 
-#include "app/KartolaApp.h"
-#include "app/KartolaResources.h"
 #include "cli/ShellModule.h"
-#include "framework/FrameWnd.h"
-#include "framework/View.h"
+#include "shell/MainWindow.h"
+#include "shell/MapView.h"
 
 extern char** environ;
 
@@ -56,7 +55,7 @@ void WatchForTheFirstMap() {
     auto* watch = new QTimer(qApp);
     QObject::connect(watch, &QTimer::timeout, [] {
         for (QWidget* widget : QApplication::allWidgets()) {
-            const auto* view = qobject_cast<const CView*>(widget);
+            const auto* view = qobject_cast<const MapView*>(widget);
             if (view == nullptr || view->PassCount() < 1 || view->IsDrawing()) continue;
             std::printf("%lld %lld\n", static_cast<long long>(ClockNs(CLOCK_MONOTONIC)),
                         static_cast<long long>(ClockNs(CLOCK_PROCESS_CPUTIME_ID)));
@@ -137,7 +136,7 @@ void BM_FirstMapFromProcessStart(benchmark::State& state, const QString& vectorP
     state.SetLabel(vectorPath.toStdString());
 }
 
-void WaitUntilDrawn(CView* view) {
+void WaitUntilDrawn(const MapView* view) {
     while (view->IsDrawing()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
 }
 
@@ -149,10 +148,15 @@ void BM_WindowStaysResponsive(benchmark::State& state) {
     const QString previous = QDir::currentPath();
     QDir::setCurrent(folder.path());
     {
-        CKartolaApp app{QStringList()};
-        app.InitInstance();
-        CFrameWnd* frame = app.GetMainWnd();
-        CView* view = frame->GetActiveView();
+        MainWindow window;
+        window.OpenDocument(QString());
+        window.show();
+        MainWindow* frame = &window;
+        const MapView* view = &window.View();
+        QAction* redraw = nullptr;
+        for (QAction* action : window.menuBar()->actions()) {
+            if (action->text() == QLatin1String("&Redraw")) redraw = action;
+        }
         WaitUntilDrawn(view);
 
         QElapsedTimer clock;
@@ -168,7 +172,7 @@ void BM_WindowStaysResponsive(benchmark::State& state) {
         clock.start();
         int size = 0;
         for (auto _ : state) {
-            frame->RouteCommand(ID_REDRAW);
+            redraw->trigger();
             frame->resize(400 + size % 200, 450 + size % 100);
             frame->resize(420 + size % 200, 460 + size % 100);
             ++size;

@@ -2,8 +2,8 @@
 
 #include "cli/Messages.h"
 #include "geo/MapFrame.h"
-#include "text/CoordinateText.h"
 #include "settings/MapSettings.h"
+#include "text/CoordinateText.h"
 #include "text/PlaceText.h"
 
 namespace {

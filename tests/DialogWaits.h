@@ -4,12 +4,12 @@
 #include <QTimer>
 #include <functional>
 
-#include "framework/Dialog.h"
+#include "shell/TemplateDialog.h"
 
 // The program's dialog open now, or nullptr.
-inline CDialog* OpenDialog() {
+inline TemplateDialog* OpenDialog() {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-        auto* dialog = qobject_cast<CDialog*>(widget);
+        auto* dialog = qobject_cast<TemplateDialog*>(widget);
         if (dialog != nullptr && dialog->isVisible()) return dialog;
     }
     return nullptr;
@@ -17,9 +17,9 @@ inline CDialog* OpenDialog() {
 
 // Runs `handle` on the next dialog that opens, then closes it if it is
 // still open. Waits for it up to a few seconds.
-inline void OnNextDialog(std::function<void(CDialog*)> handle, int triesLeft = 200) {
+inline void OnNextDialog(std::function<void(TemplateDialog*)> handle, int triesLeft = 200) {
     QTimer::singleShot(10, [handle, triesLeft] {
-        CDialog* dialog = OpenDialog();
+        TemplateDialog* dialog = OpenDialog();
         if (dialog == nullptr) {
             if (triesLeft > 0) OnNextDialog(handle, triesLeft - 1);
             return;

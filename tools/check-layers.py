@@ -46,14 +46,10 @@ LAYERS = {
     # The window program. It starts from the command line's set-up and finds
     # its data as the command line does.
     "shell": ("cli", "render", "device", "settings", "text", "geo", "files"),
-    # Going: app/ is moving into cli/, export/ and shell/, and shell/
-    # replaces framework/. These two rows go when their folders do.
-    "framework": ("device", "files"),
-    "app": ("framework", "cli", "export", "render", "device", "settings", "text", "geo", "files"),
     # Tests and benchmarks may reach every layer, but not each other.
-    "tests": ("shell", "app", "framework", "cli", "export", "render", "vector", "device",
+    "tests": ("shell", "cli", "export", "render", "vector", "device",
               "settings", "text", "geo", "files"),
-    "bench": ("shell", "app", "framework", "cli", "export", "render", "vector", "device",
+    "bench": ("shell", "cli", "export", "render", "vector", "device",
               "settings", "text", "geo", "files"),
     # Scripts; no C++ of the program.
     "tools": (),

@@ -1,3 +1,0 @@
-#include "app/KartolaDoc.h"
-
-bool CKartolaDoc::OnNewDocument() { return CDocument::OnNewDocument(); }

@@ -1,0 +1,290 @@
+#include "shell/MainWindow.h"
+
+#include <unistd.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QSettings>
+#include <QShortcut>
+
+#include "files/FileAccess.h"
+#include "shell/LocationDialog.h"
+#include "shell/MapPrinting.h"
+#include "shell/MapView.h"
+
+namespace {
+
+constexpr int kMaxRecentFiles = 4;
+const QString kRecentFileSection = QStringLiteral("Recent File List");
+const QString kPreviewPagesKey = QStringLiteral("Settings/PreviewPages");
+const QString kUntitled = QStringLiteral("Untitled");
+
+QSettings Profile() {
+    return QSettings(QSettings::IniFormat, QSettings::UserScope,
+                     QCoreApplication::applicationName());
+}
+
+QString RecentFileKey(int number) {
+    return QStringLiteral("%1/File%2").arg(kRecentFileSection).arg(number);
+}
+
+int CommandOf(const QAction* action) { return action != nullptr ? action->data().toInt() : 0; }
+
+}  // namespace
+
+MainWindow::MainWindow() : m_view(new MapView(this)), m_documentTitle(kUntitled) {
+    resize(kWindowWidth, kWindowHeight);
+    setWindowIcon(QIcon(QStringLiteral(":/kartola.svg")));
+    setWindowTitle(kTitle);
+    setCentralWidget(m_view);
+    CreateCommands();
+    LoadProfile();
+}
+
+MainWindow::~MainWindow() {
+    if (m_helpMode) LeaveHelpMode();
+    SaveProfile();
+}
+
+void MainWindow::CreateCommands() {
+    QMenuBar* bar = menuBar();
+    QMenu* file = bar->addMenu(QStringLiteral("&File"));
+    AddCommand(file, QStringLiteral("&Print...\tCtrl+P"), kPrint,
+               [this] { PrintWithDialog(*m_view, Printer(), m_documentTitle); });
+    AddCommand(file, QStringLiteral("P&rint Setup..."), kPrintSetup, [this] { PrintSetup(); });
+    file->addSeparator();
+    AddCommand(file, QStringLiteral("E&xit"), kExit, [this] { close(); });
+    AddCommand(bar, QStringLiteral("&Location"), kLocation, [this] { Location(); });
+    AddCommand(bar, QStringLiteral("&Redraw"), kRedraw, [this] { m_view->Redraw(); });
+    QMenu* help = bar->addMenu(QStringLiteral("&Help"));
+    AddCommand(help, QStringLiteral("&Help Topics"), kHelpTopics,
+               [this] { m_help.ShowContents(); });
+    help->addSeparator();
+    AddCommand(help, QStringLiteral("&About kartola..."), kAbout, [this] { About(); });
+    bar->installEventFilter(this);
+    for (QMenu* menu : {file, help}) menu->installEventFilter(this);
+
+    AddKeys(kFileNew, [this] { OpenDocument(QString()); });
+    AddKeys(kFileOpen, [this] { OpenFile(); });
+    AddKeys(kFileSave, [this] { SaveFile(); });
+    for (const Command command : {kEditUndo, kEditCut, kEditCopy, kEditPaste, kNextPane, kPrevPane})
+        AddKeys(command, {});
+    AddKeys(kContextHelp, [this] { EnterHelpMode(); });
+    AddKeys(kHelp, [this] { Help(); });
+}
+
+void MainWindow::AddCommand(QWidget* menu, const QString& text, Command command,
+                            const Action& run) {
+    auto* action = new QAction(text, this);
+    action->setData(command);
+    QList<QKeySequence> keys;
+    for (const KeyCommand& key : MainWindowKeys()) {
+        if (key.command == command) keys << key.key;
+    }
+    action->setShortcuts(keys);
+    connect(action, &QAction::triggered, this, [this, command, run] { Run(command, run); });
+    menu->addAction(action);
+}
+
+void MainWindow::AddKeys(Command command, const Action& run) {
+    for (const KeyCommand& key : MainWindowKeys()) {
+        if (key.command != command) continue;
+        auto* shortcut = new QShortcut(key.key, this);
+        shortcut->setProperty("command", command);
+        connect(shortcut, &QShortcut::activated, this, [this, command, run] { Run(command, run); });
+    }
+}
+
+void MainWindow::Run(Command command, const Action& run) {
+    if (m_helpMode) {
+        LeaveHelpMode();
+        m_help.ShowTopic(kCommandHelp + static_cast<unsigned long>(command));
+        return;
+    }
+    if (run) run();
+}
+
+bool MainWindow::OpenDocument(const QString& path) {
+    if (path.isEmpty()) {
+        m_documentPath.clear();
+        m_documentTitle = kUntitled;
+    } else {
+        // Not QFile: it would wait for ever on a named pipe that nobody writes.
+        std::string why;
+        const int fd = OpenInputFile(QFile::encodeName(path).toStdString(), why);
+        if (fd < 0) {
+            ShowMessage(QStringLiteral("Cannot open %1.").arg(path));
+            return false;
+        }
+        ::close(fd);
+        SetDocumentPath(path);
+    }
+    m_view->Redraw();
+    return true;
+}
+
+void MainWindow::SetDocumentPath(const QString& path) {
+    m_documentPath = QFileInfo(path).absoluteFilePath();
+    m_documentTitle = QFileInfo(path).fileName();
+    m_recentFiles.removeAll(m_documentPath);
+    m_recentFiles.prepend(m_documentPath);
+    while (m_recentFiles.size() > kMaxRecentFiles) m_recentFiles.removeLast();
+}
+
+void MainWindow::OpenFile() {
+    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Open"));
+    if (!path.isEmpty()) OpenDocument(path);
+}
+
+// Asks for a file name every time, so that saving never writes the empty
+// document over the file it was opened from unasked, and refuses (saying
+// so) a file that exists and is not empty.
+void MainWindow::SaveFile() {
+    // The dialog asks before it replaces an existing file.
+    const QString path =
+        QFileDialog::getSaveFileName(this, QStringLiteral("Save As"), m_documentPath);
+    if (path.isEmpty()) return;
+    // The document holds nothing: written over a file that holds something,
+    // it would only destroy it (world.loc itself, say, after Open).
+    const QFileInfo existing(path);
+    if (existing.exists() && !(existing.isFile() && existing.size() == 0)) {
+        ShowMessage(QStringLiteral("%1 is not empty. The document holds nothing, so saving it "
+                                   "there would empty the file; nothing was written.")
+                        .arg(existing.fileName()));
+        return;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !file.commit()) {
+        ShowMessage(QStringLiteral("Cannot save %1.").arg(path));
+        return;
+    }
+    SetDocumentPath(path);
+}
+
+QPrinter& MainWindow::Printer() {
+    if (!m_printer) m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *m_printer;
+}
+
+void MainWindow::PrintSetup() {
+    QPrintDialog dialog(&Printer(), this);
+    dialog.setWindowTitle(QStringLiteral("Print Setup"));
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    // It only chooses the printer, the paper and the orientation: its button
+    // says OK, not "Print".
+    if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
+        if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
+            ok->setText(QStringLiteral("OK"));
+    }
+    dialog.exec();  // what it chose stays with the printer for this run
+}
+
+void MainWindow::Location() {
+    MapSettings& settings = m_view->Settings();
+    // Without an owner, as it always was: it is placed on the screen by
+    // itself, not over the main window.
+    LocationDialog dialog(settings, m_help, nullptr);
+    if (!dialog.exec()) return;
+    settings = dialog.settings();
+    std::string why;
+    if (dialog.SaveTicked() && !settings.Save("world.loc", why)) {
+        ShowMessage(QStringLiteral("Cannot save world.loc: %1.").arg(QString::fromLocal8Bit(why)));
+    }
+    m_view->Redraw();
+}
+
+void MainWindow::About() {
+    TemplateDialog about(AboutTemplate(), m_help, this);
+    about.exec();
+}
+
+void MainWindow::Help() {
+    const auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    const int command =
+        CommandOf(menu != nullptr ? menu->activeAction() : menuBar()->activeAction());
+    if (command == 0) {
+        m_help.ShowTopic(kWindowHelp + kMainWindowId);
+        return;
+    }
+    m_help.ShowTopic(kCommandHelp + static_cast<unsigned long>(command));
+    PutMenusAtRest();
+}
+
+void MainWindow::PutMenusAtRest() {
+    while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    // Escape is what takes the menu bar out of keyboard navigation and gives
+    // the focus back: no later key may run the item that was highlighted.
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(menuBar(), &escape);
+}
+
+void MainWindow::EnterHelpMode() {
+    if (m_helpMode) return;
+    m_helpMode = true;
+    QApplication::setOverrideCursor(Qt::WhatsThisCursor);
+    qApp->installEventFilter(this);
+}
+
+void MainWindow::LeaveHelpMode() {
+    m_helpMode = false;
+    QApplication::restoreOverrideCursor();
+    qApp->removeEventFilter(this);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    const bool onMenu = qobject_cast<QMenu*>(watched) != nullptr || watched == menuBar();
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (m_helpMode && key == Qt::Key_Escape) {
+            LeaveHelpMode();
+            return true;
+        }
+        // A menu holds the keys while it is open: F1 is taken here.
+        if (key == Qt::Key_F1 && onMenu) {
+            Help();
+            return true;
+        }
+    }
+    if (m_helpMode && event->type() == QEvent::MouseButtonPress) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget != nullptr && !onMenu && widget->window() == this) {
+            LeaveHelpMode();
+            m_help.ShowTopic(kWindowHelp + kMainWindowId);
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    event->accept();
+    QApplication::quit();
+}
+
+void MainWindow::LoadProfile() {
+    const QSettings profile = Profile();
+    for (int i = 1; i <= kMaxRecentFiles; ++i) {
+        const QString file = profile.value(RecentFileKey(i)).toString();
+        if (!file.isEmpty()) m_recentFiles << file;
+    }
+    m_previewPages = profile.value(kPreviewPagesKey, 1).toInt();
+}
+
+void MainWindow::SaveProfile() const {
+    QSettings profile = Profile();
+    profile.remove(kRecentFileSection);
+    for (int i = 0; i < m_recentFiles.size(); ++i)
+        profile.setValue(RecentFileKey(i + 1), m_recentFiles[i]);
+    profile.setValue(kPreviewPagesKey, m_previewPages);
+}

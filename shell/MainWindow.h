@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+#include "shell/HelpWindow.h"
+#include "shell/WindowData.h"
+
+class MapView;
+class QPrinter;
+
+// The main window: the menus and keys, each command one QAction (or, for a
+// key without a menu item, one QShortcut) whose number is its help topic;
+// the map view; and the document, which holds no data: a file named on the
+// command line or opened must exist, but nothing is read from it, and
+// saving writes an empty file. Shift+F1 starts help mode, in which a
+// command shows its topic instead of running.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    MainWindow();
+    ~MainWindow() override;
+
+    // A new document when `path` is empty, else the file opened as the
+    // document (false, and said so, when it cannot be); the map is drawn
+    // afresh either way.
+    bool OpenDocument(const QString& path);
+    MapView& View() const { return *m_view; }
+    // The printer prints go to: the default printer until Print Setup
+    // chooses another in this run.
+    QPrinter& Printer();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    using Action = std::function<void()>;
+    // One command: a menu item in `menu` with the command's keys, or with
+    // no menu its keys alone. Without an action it runs nothing (the edit
+    // and pane keys), but still shows its topic in help mode.
+    void AddCommand(QWidget* menu, const QString& text, Command command, const Action& run);
+    void AddKeys(Command command, const Action& run);
+    void Run(Command command, const Action& run);
+    void CreateCommands();
+
+    void OpenFile();
+    void SaveFile();
+    void PrintSetup();
+    void Location();
+    void About();
+    // F1: the topic of the highlighted menu item, else the main window's.
+    void Help();
+    void EnterHelpMode();
+    void LeaveHelpMode();
+    // After help on a menu: no menu open, the menu bar out of keyboard mode.
+    void PutMenusAtRest();
+    void SetDocumentPath(const QString& path);
+    void LoadProfile();
+    void SaveProfile() const;
+
+    MapView* m_view;
+    HelpWindow m_help;
+    std::unique_ptr<QPrinter> m_printer;
+    QString m_documentPath;
+    QString m_documentTitle;
+    QStringList m_recentFiles;  // kept in the profile between runs
+    int m_previewPages = 1;
+    bool m_helpMode = false;
+};

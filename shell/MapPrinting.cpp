@@ -1,0 +1,185 @@
+#include "shell/MapPrinting.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProgressDialog>
+#include <QWindow>
+#include <memory>
+
+#include "device/QtDeviceContext.h"
+#include "files/PipedOutputFile.h"
+#include "shell/MapView.h"
+#include "shell/TemplateDialog.h"
+#include "shell/WindowData.h"
+
+namespace {
+
+// The printer's device while the status box shows: the pass asks it every
+// few thousand points whether to stop, and it lets the box's Cancel be
+// pressed meanwhile.
+class PrintDeviceContext : public QtDeviceContext {
+public:
+    PrintDeviceContext(QPainter& painter, const Facts& facts, QProgressDialog* status)
+        : QtDeviceContext(painter, facts), m_status(status) {
+        m_sinceEvents.start();
+    }
+
+    bool QueryAbort() override {
+        if (m_status == nullptr) return false;
+        if (m_sinceEvents.elapsed() >= kEventsEveryMs) {
+            QCoreApplication::processEvents();
+            m_sinceEvents.restart();
+        }
+        return m_status->wasCanceled();
+    }
+
+private:
+    static constexpr qint64 kEventsEveryMs = 40;
+    QProgressDialog* m_status;
+    QElapsedTimer m_sinceEvents;
+};
+
+QtDeviceContext::Facts PrinterFacts(QPrinter& printer, const QWidget& view) {
+    QtDeviceContext::Facts facts;
+    facts.printing = true;
+    facts.numColors = printer.colorMode() == QPrinter::Color ? -1 : 2;
+    facts.horzRes = printer.width();
+    facts.vertRes = printer.height();
+    facts.client = CRect{0, 0, view.width(), view.height()};
+    return facts;
+}
+
+// The message for a job that cannot start, with its reason.
+QString PrintFailedMessage(const QString& why) {
+    const QString text = QString::fromLatin1(kPrintFailedText);
+    return why.isEmpty() ? text : text.chopped(1) + QStringLiteral(": ") + why + QLatin1Char('.');
+}
+
+QString CannotWrite(const QString& path, const PipedOutputFile& file) {
+    return QStringLiteral("cannot write %1: %2").arg(path, QString::fromLocal8Bit(file.Error()));
+}
+
+// The printing status box: the document, the printer and Cancel. The page
+// is drawn on this thread right after, so the box is shown and painted
+// before that, not left for the event loop to paint when the page is done.
+std::unique_ptr<QProgressDialog> ShowPrintingStatus(const QString& document,
+                                                    const QString& printerName, QWidget* parent) {
+    auto status = std::make_unique<QProgressDialog>(
+        QStringLiteral("Printing %1\non %2").arg(document, printerName), QStringLiteral("Cancel"),
+        0, 0, parent);
+    status->setWindowTitle(kTitle);
+    // Events run during the pass, so that Cancel can be pressed: nothing
+    // else may be used meanwhile.
+    status->setWindowModality(Qt::ApplicationModal);
+    status->setMinimumDuration(0);
+    status->show();
+    constexpr int kMostWaitMs = 1000;
+    QElapsedTimer waited;
+    waited.start();
+    while (!status->windowHandle()->isExposed() && waited.elapsed() < kMostWaitMs) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+    }
+    status->repaint();
+    return status;
+}
+
+// Prints the map on `printer`; a PDF it makes goes through `file` when
+// there is one. `where` names the printer or file; without a `document`
+// no status box shows. False when the page could not be made (said why).
+bool PrintPage(MapView& view, QPrinter& printer, PipedOutputFile* file, const QString& where,
+               const QString& document) {
+    printer.setDocName(kTitle);
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        const bool toFile = printer.outputFormat() == QPrinter::PdfFormat;
+        ShowMessage(
+            PrintFailedMessage(toFile ? QStringLiteral("cannot write %1").arg(where) : QString()));
+        return false;
+    }
+    std::unique_ptr<QProgressDialog> status;
+    if (!document.isNull()) status = ShowPrintingStatus(document, where, &view);
+    bool cancelled = status && status->wasCanceled();
+    if (!cancelled) {
+        PrintDeviceContext dc(painter, PrinterFacts(printer, view), status.get());
+        view.DrawMap(dc);
+    }
+    cancelled = cancelled || (status && status->wasCanceled());
+    if (cancelled) printer.abort();
+    painter.end();
+    if (file == nullptr) return true;
+    if (cancelled) {
+        file->Cancel();
+        return true;
+    }
+    if (file->Commit()) return true;
+    ShowMessage(CannotWrite(where, *file));
+    return false;
+}
+
+// A port that names a file: the page goes there as PDF.
+bool IsFilePort(const QString& port) {
+    return port.contains(QLatin1Char('/')) ||
+           port.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
+}
+
+// Points the printer at the file `path` through `file`, which writes it
+// whole or not at all; false (said why) when it cannot be written.
+bool PrintIntoFile(QPrinter& printer, PipedOutputFile& file, const QString& path) {
+    if (!file.Open(QFile::encodeName(path).toStdString())) {
+        ShowMessage(PrintFailedMessage(CannotWrite(path, file)));
+        return false;
+    }
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(file.FileName()));
+    return true;
+}
+
+}  // namespace
+
+void PrintWithDialog(MapView& view, QPrinter& printer, const QString& document) {
+    QPrintDialog dialog(&printer, &view);
+    dialog.setMinMax(1, 1);
+    if (dialog.exec() != QDialog::Accepted) return;
+    // The map is one page: a range without page 1 prints nothing.
+    if (printer.printRange() == QPrinter::PageRange &&
+        (printer.fromPage() > 1 || printer.toPage() < 1))
+        return;
+    const QString chosenFile = printer.outputFileName();
+    if (printer.outputFormat() != QPrinter::PdfFormat || chosenFile.isEmpty()) {
+        PrintPage(view, printer, nullptr, printer.printerName(), document);
+        return;
+    }
+    PipedOutputFile file;
+    if (PrintIntoFile(printer, file, chosenFile))
+        PrintPage(view, printer, &file, chosenFile, document);
+    printer.setOutputFileName(chosenFile);  // what the next print dialog offers
+}
+
+bool PrintWithoutDialog(MapView& view, QPrinter& printer,
+                        const std::optional<PrintTarget>& target) {
+    if (!target) {
+        if (QPrinterInfo::defaultPrinter().isNull()) {
+            ShowMessage(PrintFailedMessage(
+                QStringLiteral("there is no default printer (lpoptions -d QUEUE sets one)")));
+            return false;
+        }
+        return PrintPage(view, printer, nullptr, printer.printerName(), QString());
+    }
+    if (IsFilePort(target->port)) {
+        PipedOutputFile file;
+        return PrintIntoFile(printer, file, target->port) &&
+               PrintPage(view, printer, &file, target->port, QString());
+    }
+    if (QPrinterInfo::printerInfo(target->printer).isNull()) {
+        ShowMessage(PrintFailedMessage(
+            QStringLiteral("there is no printer queue named %1").arg(target->printer)));
+        return false;
+    }
+    printer.setPrinterName(target->printer);
+    return PrintPage(view, printer, nullptr, target->printer, QString());
+}

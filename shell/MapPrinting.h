@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+class MapView;
+class QPrinter;
+
+// The printer, driver and port of a command-line "print to" (-pt). A port
+// that names a file (a path, or *.pdf) gets the page as PDF.
+struct PrintTarget {
+    QString printer;
+    QString driver;
+    QString port;
+};
+
+// Print: the print dialog, then the map on the printer it chose, with the
+// status box naming `document` and offering Cancel. "Print to file" writes
+// the file whole or not at all, as a file port does, and says why it could
+// not.
+void PrintWithDialog(MapView& view, QPrinter& printer, const QString& document);
+
+// A command-line print: the map on `target`, or on the default printer,
+// without a dialog or status box. False when it failed (and said why).
+bool PrintWithoutDialog(MapView& view, QPrinter& printer, const std::optional<PrintTarget>& target);

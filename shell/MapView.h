@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QImage>
+#include <QPointer>
+#include <QWidget>
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "device/DeviceContext.h"
+#include "geo/LatLon.h"
+#include "geo/MapFrame.h"
+#include "settings/MapSettings.h"
+#include "shell/DrawnMap.h"
+
+class MapReadout;
+class QThread;
+
+// The map view: holds the settings and the frame of its last drawing pass,
+// and draws the map with the paths the user asked for over it, on printed
+// pages on the window's thread and on the screen by a pass on a drawing
+// thread whenever it is redrawn or resized. The window shows the last
+// finished picture meanwhile, so input is answered while a large map
+// draws; at most one pass runs, and the sizes and redraws that come during
+// it are drawn by one more pass. The pointer's readout and the context
+// menu read the picture on the screen with the frame that drew it.
+class MapView : public QWidget {
+    Q_OBJECT
+public:
+    // Fills the settings from world.loc in the current folder, or the
+    // defaults.
+    explicit MapView(QWidget* parent = nullptr);
+    ~MapView() override;
+
+    // One drawing pass with the settings as they are now; 1 when world.vec
+    // cannot be opened, else 0.
+    int DrawMap(CDC& dc);
+    // The whole view is drawn afresh.
+    void Redraw();
+
+    // The context menu's commands, for a point of the view. A point off
+    // the picture on the screen, or off its world, does nothing.
+    // The great-circle path from home to the point, kept over the map until
+    // cleared.
+    void PathToHere(QPoint point);
+    void ClearPath();
+    // The point becomes home for this run, as the Location dialog makes it
+    // without "Save".
+    void CentreMapHere(QPoint point);
+    // The point's readout onto the clipboard.
+    void CopyPosition(QPoint point);
+
+    MapSettings& Settings() { return m_settings; }
+    const MapFrame& Frame() const { return m_frame; }
+    // The targets of the paths drawn over the map.
+    const std::vector<LatLon>& PathTargets() const { return m_pathTargets; }
+    // The map of the picture on the screen; none before the first pass ends
+    // or when it drew no map.
+    const std::optional<DrawnMap>& ShownMap() const { return m_shownMap; }
+    const MapReadout& Readout() const { return *m_readout; }
+
+    // Screen passes started so far, and whether one is running or due.
+    int PassCount() const { return m_passes; }
+    // The last finished picture; null while a redraw found no memory.
+    const QImage& Picture() const { return m_picture; }
+    bool IsDrawing() const;
+
+protected:
+    // The picture a screen pass draws into, made on the drawing thread; null
+    // when there is no memory for it.
+    virtual QImage NewPicture(QSize size) const;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void StartScreenPass();
+    void OnScreenPassDone(const QImage& picture, int generation);
+    void OnScreenPassFailed(QSize size, int generation);
+    // The view's size, capped on each side as the command line caps --size.
+    QSize PictureSize() const;
+    void ShowMapMenu(QPoint point);
+    // Where the Menu key opens the menu: at the pointer when it is over the
+    // view, else in the middle of it.
+    QPoint KeyboardMenuPoint() const;
+
+    MapSettings m_settings;
+    MapFrame m_frame;
+    std::vector<LatLon> m_pathTargets;
+    std::optional<DrawnMap> m_passMap;   // of the pass that last ended drawing
+    std::optional<DrawnMap> m_shownMap;  // of the picture on the screen
+    MapReadout* m_readout;
+    std::optional<QPoint> m_pointer;  // over the view, where it was last seen
+
+    QImage m_picture;    // the last finished screen pass
+    QSize m_failedSize;  // a picture size there was no memory for
+    int m_pictureGeneration = -1;
+    int m_generation = 0;  // counts redraws
+    int m_passes = 0;
+    QPointer<QThread> m_worker;  // the running screen pass
+    std::shared_ptr<std::atomic<bool>> m_clickWaiting;
+};

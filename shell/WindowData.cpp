@@ -1,0 +1,90 @@
+#include "shell/WindowData.h"
+
+namespace {
+using K = ControlKind;
+}  // namespace
+
+const std::vector<KeyCommand>& MainWindowKeys() {
+    static const std::vector<KeyCommand> kKeys = {
+        {QKeySequence(Qt::CTRL | Qt::Key_N), kFileNew},
+        {QKeySequence(Qt::CTRL | Qt::Key_O), kFileOpen},
+        {QKeySequence(Qt::CTRL | Qt::Key_S), kFileSave},
+        {QKeySequence(Qt::CTRL | Qt::Key_P), kPrint},
+        {QKeySequence(Qt::CTRL | Qt::Key_Z), kEditUndo},
+        {QKeySequence(Qt::ALT | Qt::Key_Backspace), kEditUndo},
+        {QKeySequence(Qt::CTRL | Qt::Key_X), kEditCut},
+        {QKeySequence(Qt::SHIFT | Qt::Key_Delete), kEditCut},
+        {QKeySequence(Qt::CTRL | Qt::Key_C), kEditCopy},
+        {QKeySequence(Qt::CTRL | Qt::Key_Insert), kEditCopy},
+        {QKeySequence(Qt::CTRL | Qt::Key_V), kEditPaste},
+        {QKeySequence(Qt::SHIFT | Qt::Key_Insert), kEditPaste},
+        {QKeySequence(Qt::Key_F6), kNextPane},
+        {QKeySequence(Qt::SHIFT | Qt::Key_F6), kPrevPane},
+        {QKeySequence(Qt::SHIFT | Qt::Key_F1), kContextHelp},
+        {QKeySequence(Qt::Key_F1), kHelp},
+    };
+    return kKeys;
+}
+
+const DialogTemplate& LocationTemplate() {
+    // The locator row is below the rest: they keep their places.
+    static const DialogTemplate kTemplate{
+        kLocationBoxId,
+        "Location",
+        209,
+        254,
+        "MS Sans Serif",
+        8,
+        true,
+        {
+            {K::Edit, kLocationBox, "", 55, 26, 147, 12},
+            {K::Edit, kLatitudeBox, "", 55, 46, 55, 12},
+            {K::Edit, kLongitudeBox, "", 55, 62, 55, 12},
+            {K::Edit, kRadiusBox, "", 55, 79, 55, 12},
+            {K::Static, -1, "Location", 10, 28, 37, 8},
+            {K::Static, -1, "Latitude", 9, 48, 40, 8},
+            {K::Static, -1, "Longitude", 9, 64, 36, 9},
+            {K::Static, -1, "Map Radius", 9, 80, 41, 8},
+            {K::Static, -1, "Degrees", 113, 48, 32, 8},
+            {K::Static, -1, "Degrees", 113, 64, 38, 8},
+            {K::Static, -1, "KM", 113, 80, 30, 8},
+            {K::Static, -1, "Set location of KARTOLA map centre", 55, 10, 101, 10},
+            {K::RadioButton, kAzimuthButton, "Azimuth", 55, 110, 82, 8, true},
+            {K::RadioButton, kMercatorButton, "Mercator", 55, 121, 85, 11},
+            {K::GroupBox, -1, "Map Type", 44, 97, 100, 39},
+            {K::CheckBox, kContinentsBox, "Show Continents", 55, 142, 75, 8},
+            {K::CheckBox, kBordersBox, "Show Country Borders", 55, 154, 82, 8},
+            {K::CheckBox, kLakesBox, "Show Lakes", 55, 166, 95, 9},
+            {K::CheckBox, kDegreesBox, "Show Degrees", 55, 178, 87, 10},
+            {K::CheckBox, kRedLetteringBox, "Use RED lettering", 55, 190, 82, 11},
+            {K::CheckBox, kThickLinesBox, "Use Thick Lines", 55, 202, 85, 9},
+            {K::CheckBox, kSaveBox, "Save", 55, 218, 77, 11},
+            {K::DefPushButton, kOk, "OK", 149, 199, 50, 14},
+            {K::PushButton, kCancel, "Cancel", 149, 215, 50, 14},
+            {K::Static, -1, "F1 = HELP", 157, 182, 41, 13},
+            {K::Static, -1, "Locator", 9, 238, 40, 8},
+            {K::Edit, kLocatorBox, "", 55, 236, 55, 12},
+            {K::Static, -1, "Maidenhead", 113, 238, 50, 8},
+        }};
+    return kTemplate;
+}
+
+const DialogTemplate& AboutTemplate() {
+    static const DialogTemplate kTemplate{
+        kAboutBoxId,
+        "About kartola",
+        203,
+        66,
+        "MS Sans Serif",
+        8,
+        false,
+        {
+            {K::Icon, -1, "", 11, 17, 20, 20},
+            {K::Static, -1, "Kartola Version 1.0", 40, 10, 119, 8},
+            {K::Static, -1, "Copyright (C) 2026", 40, 25, 96, 8},
+            {K::Static, -1, "The Kartola developers", 138, 25, 60, 16},
+            {K::Static, -1, "Free to use, copy and share", 82, 43, 110, 8},
+            {K::DefPushButton, kOk, "OK", 164, 7, 32, 14},
+        }};
+    return kTemplate;
+}
