@@ -23,8 +23,14 @@ fi
 "$here/tools/setup.sh" build package
 
 step "Release build in $build"
+# Debian's own build flags, as its packages are built: fortified libc
+# calls, stack protector, relocations read-only and bound at start.
+debian_flags() { (cd "$here" && DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"); }
 cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-  -DKARTOLA_TESTS=OFF -DKARTOLA_BENCHMARKS=OFF >/dev/null
+  -DKARTOLA_TESTS=OFF -DKARTOLA_BENCHMARKS=OFF \
+  -DCMAKE_CXX_FLAGS="$(debian_flags CPPFLAGS) $(debian_flags CXXFLAGS)" \
+  -DCMAKE_EXE_LINKER_FLAGS="$(debian_flags LDFLAGS)" \
+  -DCMAKE_MODULE_LINKER_FLAGS="$(debian_flags LDFLAGS)" >/dev/null
 nice cmake --build "$build" -j2 >/dev/null
 rm -f "$build"/kartola_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
