@@ -37,7 +37,7 @@ rm -f "$build"/kartola_*.deb
 deb=$(echo "$build"/kartola_*.deb)
 [ -f "$deb" ] || fail "cpack made no kartola_*.deb"
 dpkg-deb --field "$deb" Package Version Architecture Depends Installed-Size
-dpkg-deb --contents "$deb" | awk '{ print $6, $7, $8 }' | grep -v '/$'
+dpkg-deb --contents "$deb" | awk '{ print $6 }' | grep -v '/$'
 
 step "lintian"
 lintian --fail-on error --display-info "$deb" || fail "lintian found errors"
@@ -55,7 +55,9 @@ step "apt-get install $deb"
 DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "$deb" >"$work/apt-install.log" ||
   fail "apt-get install failed: $(tail -3 "$work/apt-install.log")"
 dpkg -L kartola | grep -v '^/\.$' | sort >"$work/installed"
-echo "$(wc -l <"$work/installed") paths installed"
+sort "$work/paths" | diff - "$work/installed" >/dev/null ||
+  fail "dpkg -L kartola is not the package's contents"
+echo "$(wc -l <"$work/installed") paths installed, as dpkg -L kartola lists them"
 
 step "run"
 mkdir "$work/run"
@@ -89,7 +91,7 @@ while read -r path; do
     echo "left behind: $path"
     left=$((left + 1))
   fi
-done <"$work/paths"
+done <"$work/installed"
 [ "$left" -eq 0 ] || fail "$left paths left behind"
 echo "nothing left of the package's $(wc -l <"$work/installed") paths"
 step "package checked: $(basename "$deb")"
