@@ -29,11 +29,12 @@ function(kartola_options_in text out)
   set(${out} "${options}" PARENT_SCOPE)
 endfunction()
 
-# The value an option is shown with, as `--loc <FILE>` or `-p FILE`: a list
+# The value an option is shown with, as `--loc <FILE>`, `-p FILE` or
+# `--page A4|Letter`: a list
 # of OPTION=VALUE, one for each option that shows one.
 function(kartola_option_values text out)
   kartola_plain_text("${text}" text)
-  string(REGEX MATCHALL "[ \t\n(,|]--?[A-Za-z][A-Za-z0-9-]* (<[^>\n]+>|[A-Z][A-Z]+)" shown
+  string(REGEX MATCHALL "[ \t\n(,|]--?[A-Za-z][A-Za-z0-9-]* (<[^>\n]+>|[A-Za-z0-9]+([|][A-Za-z0-9,]+)+|[A-Z][A-Z]+)" shown
          " ${text}")
   set(values)
   foreach(entry IN LISTS shown)

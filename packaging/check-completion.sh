@@ -28,7 +28,7 @@ while IFS='|' read -r typed expected; do
 done <<'CASES'
 kartola --pa|--page --path
 kartola --gr|--great-circle
-kartola -p|-p -pt
+kartola -p|-p -platform -platformpluginpath -platformtheme -plugin -pt
 kartola --page |A4 Letter
 kartola --page L|Letter
 kartola --loc wor|world.loc world.vec
