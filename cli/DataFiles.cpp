@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <cstdlib>
+#include <string_view>
 #include <vector>
 
 #include "settings/MapSettings.h"
@@ -65,6 +66,61 @@ QString FindShippedDataFile(const QString& name) {
 
 QString ShownPath(const std::string& path) {
     return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+namespace {
+
+constexpr char16_t kEscapedByteBase = 0xDC00;
+
+// The length of the valid UTF-8 character at `at`, or 0.
+std::size_t Utf8Length(std::string_view bytes, std::size_t at) {
+    const auto lead = static_cast<unsigned char>(bytes[at]);
+    const std::size_t length = lead < 0x80         ? 1
+                               : lead >> 5 == 0x6  ? 2
+                               : lead >> 4 == 0xE  ? 3
+                               : lead >> 3 == 0x1E ? 4
+                                                   : 0;
+    if (length == 0 || at + length > bytes.size()) return 0;
+    // Overlong forms, surrogates and continuation bytes out of place do not
+    // come back as they went: those are not valid.
+    const QByteArray character(bytes.data() + at, static_cast<qsizetype>(length));
+    return QString::fromUtf8(character).toUtf8() == character ? length : 0;
+}
+
+}  // namespace
+
+QString WordText(const char* bytes) {
+    const std::string_view word(bytes);
+    QString text;
+    for (std::size_t at = 0; at < word.size();) {
+        const std::size_t length = Utf8Length(word, at);
+        if (length == 0) {
+            text += QChar(
+                static_cast<char16_t>(kEscapedByteBase + static_cast<unsigned char>(word[at])));
+            ++at;
+        } else {
+            text += QString::fromUtf8(word.data() + at, static_cast<qsizetype>(length));
+            at += length;
+        }
+    }
+    return text;
+}
+
+std::string WordBytes(const QString& text) {
+    std::string bytes;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar unit = text[i];
+        const bool pair =
+            unit.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        if (!pair && unit.unicode() >= kEscapedByteBase + 0x80 &&
+            unit.unicode() <= kEscapedByteBase + 0xFF) {
+            bytes += static_cast<char>(unit.unicode() - kEscapedByteBase);
+            continue;
+        }
+        bytes += QString(text.constData() + i, pair ? 2 : 1).toUtf8().toStdString();
+        if (pair) ++i;
+    }
+    return bytes;
 }
 
 QString InputError(const char* what, const std::string& path, const std::string& why) {

@@ -23,6 +23,14 @@ QString FindShippedDataFile(const QString& name);
 // A path for a message: its bytes as the system's file names decode.
 QString ShownPath(const std::string& path);
 
+// A command-line word as text that gives back its very bytes through
+// WordBytes, whatever they are: valid UTF-8 reads as usual, and any other
+// byte b stands as the lone code unit U+DC00 + b (as Python's
+// "surrogateescape" keeps such bytes), so that a file named in bytes that
+// are not UTF-8 is still the file opened or written.
+QString WordText(const char* bytes);
+std::string WordBytes(const QString& text);
+
 // One line naming a file that cannot be read: `what` ("settings file"),
 // its path and the reason.
 QString InputError(const char* what, const std::string& path, const std::string& why);

@@ -18,6 +18,7 @@
 #include <QSettings>
 #include <QShortcut>
 
+#include "cli/DataFiles.h"
 #include "files/FileAccess.h"
 #include "shell/LocationDialog.h"
 #include "shell/MapPrinting.h"
@@ -122,7 +123,7 @@ bool MainWindow::OpenDocument(const QString& path) {
     } else {
         // Not QFile: it would wait for ever on a named pipe that nobody writes.
         std::string why;
-        const int fd = OpenInputFile(QFile::encodeName(path).toStdString(), why);
+        const int fd = OpenInputFile(WordBytes(path), why);
         if (fd < 0) {
             ShowMessage(QStringLiteral("Cannot open %1.").arg(path));
             return false;

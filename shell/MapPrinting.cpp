@@ -11,6 +11,7 @@
 #include <QWindow>
 #include <memory>
 
+#include "cli/DataFiles.h"
 #include "device/QtDeviceContext.h"
 #include "files/PipedOutputFile.h"
 #include "shell/MapView.h"
@@ -130,7 +131,7 @@ bool IsFilePort(const QString& port) {
 // Points the printer at the file `path` through `file`, which writes it
 // whole or not at all; false (said why) when it cannot be written.
 bool PrintIntoFile(QPrinter& printer, PipedOutputFile& file, const QString& path) {
-    if (!file.Open(QFile::encodeName(path).toStdString())) {
+    if (!file.Open(WordBytes(path))) {
         ShowMessage(PrintFailedMessage(CannotWrite(path, file)));
         return false;
     }

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "cli/CommandLineSetup.h"
+#include "cli/DataFiles.h"
 #include "cli/ShellModule.h"
 #include "shell/MainWindow.h"
 #include "shell/MapPrinting.h"
@@ -85,7 +86,7 @@ void ExitWhenTheDisplayFails(QtMsgType type, const QMessageLogContext&, const QS
 
 extern "C" __attribute__((visibility("default"))) int KartolaShellMain(int argc, char** argv) {
     QStringList arguments;
-    for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    for (int i = 1; i < argc; ++i) arguments << WordText(argv[i]);
     ShellCommand command;
     QString error;
     if (!ParseCommandLine(arguments, command, error)) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/DataFiles.h"
 #include "cli/OptionParser.h"
 
 namespace {
@@ -146,3 +147,17 @@ TEST(OptionTable, HelpLinesFitATerminal) {
 }
 
 }  // namespace
+
+// A word's bytes come back from its text whatever they are: a file named
+// in bytes that are not UTF-8 is still the file opened.
+TEST(WordText, GivesBackTheBytesOfAnyWord) {
+    for (const std::string& word :
+         {std::string("map.pdf"), std::string("Zürich Ω 東京 🌍.pdf"), std::string("m\xff.pdf"),
+          std::string("\xc0\x80 overlong"), std::string("\xed\xa0\x80 surrogate"),
+          std::string("cut \xe2\x82"), std::string("\x80\xbf lone continuations"),
+          std::string("\xf4\x90\x80\x80 past U+10FFFF")}) {
+        EXPECT_EQ(WordBytes(WordText(word.c_str())), word) << word;
+    }
+    EXPECT_EQ(WordText("Zürich"), QStringLiteral("Zürich"));
+    EXPECT_EQ(WordText("m\xff"), QStringLiteral("m") + QChar(char16_t{0xDCFF}));
+}

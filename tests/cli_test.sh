@@ -195,6 +195,8 @@ CAUSE="Could not start print job: there is no default printer" ENVIRONMENT="CUPS
 CAUSE="cannot open the display 127.0.0.1:97" ENVIRONMENT="-u QT_QPA_PLATFORM DISPLAY=127.0.0.1:97 WAYLAND_DISPLAY=" \
     check window_on_a_display_that_does_not_answer 1 "" "" --
 check print_to_a_file 0 "map.pdf" "" -- -pt "$data/plate.loc" printer driver map.pdf
+check print_to_a_port_not_utf8 0 $'m\xff.pdf' "" -- -pt "$data/plate.loc" printer driver $'m\xff.pdf'
+SETUP="cp '$data/plate.loc' "$'d\xff.loc' check print_document_not_utf8 0 "map.pdf" "" -- -pt $'d\xff.loc' printer driver map.pdf
 SETUP='mkfifo doc' check print_document_is_a_pipe 1 "" "" -- -p doc
 SETUP='mkfifo port.pdf' check print_to_a_pipe_nobody_reads 1 "" "" -- -pt "$data/plate.loc" printer driver port.pdf
 check unknown_switch 2 "" "" -- -bogus
