@@ -127,7 +127,8 @@ void PrintingTest::printingStatusShowsDocumentPrinterAndCancelWhileThePageIsDraw
             }
             QAbstractButton* cancel = ButtonNamed(box, QStringLiteral("Cancel"));
             seen.cancelShown = cancel != nullptr;
-            seen.painted = textsPainted && cancel != nullptr && paints.Received(cancel, QEvent::Paint);
+            seen.painted =
+                textsPainted && cancel != nullptr && paints.Received(cancel, QEvent::Paint);
         });
         look.start(5);
         PrintToFile(page);
@@ -168,8 +169,9 @@ void PrintingTest::landscapePrintKeepsMapLabelsAndCaptionInsideThePrintableArea(
 
     const QString text = PdfText(page, true);
     if (text.isNull()) QSKIP("pdftotext is not installed (tools/setup.sh test)");
-    const QRegularExpressionMatch size = QRegularExpression(
-        QStringLiteral(R"re(<page width="([\d.]+)" height="([\d.]+)">)re")).match(text);
+    const QRegularExpressionMatch size =
+        QRegularExpression(QStringLiteral(R"re(<page width="([\d.]+)" height="([\d.]+)">)re"))
+            .match(text);
     QVERIFY2(size.hasMatch(), qPrintable(text));
     const QRectF pageBox(0, 0, size.captured(1).toDouble(), size.captured(2).toDouble());
     QVERIFY2(pageBox.width() > pageBox.height(), qPrintable(size.captured(0)));
