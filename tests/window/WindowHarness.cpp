@@ -302,7 +302,7 @@ void WithLocationDialog(const std::function<void(QDialog*)>& handle) {
     QVERIFY(opened);
 }
 
-void PrintToFile(const QString& pdfPath) {
+void PrintToFile(const QString& pdfPath, const std::function<void(QDialog*)>& chooseMore) {
     const QString kPdfPrinter = QStringLiteral("Print to File (PDF)");
     bool printed = false;
     OnNextDialog([&](QDialog* dialog) {
@@ -316,6 +316,7 @@ void PrintToFile(const QString& pdfPath) {
         QLineEdit* file = EditBeside(dialog, QStringLiteral("Output file:"));
         QVERIFY(file != nullptr);
         file->setText(pdfPath);
+        if (chooseMore) chooseMore(dialog);
         Click(ButtonNamed(dialog, QStringLiteral("Print")));
         printed = true;
     });

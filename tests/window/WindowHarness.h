@@ -99,8 +99,9 @@ void TypeText(QWidget* widget, const QString& text);
 // Opens the Location dialog from the menu bar and runs `handle` on it.
 void WithLocationDialog(const std::function<void(QDialog*)>& handle);
 
-// File > Print (Ctrl+P) to a PDF file, chosen in the print dialog.
-void PrintToFile(const QString& pdfPath);
+// File > Print (Ctrl+P) to a PDF file, chosen in the print dialog;
+// `chooseMore` makes the user's other choices there before Print.
+void PrintToFile(const QString& pdfPath, const std::function<void(QDialog*)>& chooseMore = nullptr);
 // The words of a printed PDF page as pdftotext reads them (with -bbox:
 // their boxes too); a null text when pdftotext is not there.
 QString PdfText(const QString& pdfPath, bool withBoxes = false);
