@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "DeflateInStretches.h"
 #include "export/RunLengthDeflater.h"
 
 namespace {
@@ -28,24 +29,6 @@ Bytes Inflate(const Bytes& deflated, std::size_t expectedSize) {
     out.resize(stream.total_out);
     inflateEnd(&stream);
     return out;
-}
-
-// The data cut into stretches, each coded on its own and the codes joined,
-// as the PNG writer's threads do; each stretch is added in pieces of
-// `pieceBytes`.
-Bytes DeflateInStretches(const Bytes& data, std::size_t stretches, std::size_t pieceBytes) {
-    Bytes joined;
-    for (std::size_t s = 0; s < stretches; ++s) {
-        const std::size_t begin = data.size() * s / stretches;
-        const std::size_t end = data.size() * (s + 1) / stretches;
-        Bytes out;
-        RunLengthDeflater deflater(out);
-        for (std::size_t at = begin; at < end; at += pieceBytes)
-            deflater.Add(data.data() + at, std::min(pieceBytes, end - at));
-        deflater.Finish(s + 1 == stretches);
-        joined.insert(joined.end(), out.begin(), out.end());
-    }
-    return joined;
 }
 
 Bytes RunOf(std::uint8_t byte, std::size_t length) { return Bytes(length, byte); }

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "../DeflateInStretches.h"
 #include "export/RunLengthDeflater.h"
 
 namespace {
@@ -36,21 +37,6 @@ Bytes Runs(const std::uint8_t* pairs, std::size_t size, std::size_t repeats) {
         }
     }
     return bytes;
-}
-
-Bytes Deflate(const Bytes& data, std::size_t stretches, std::size_t pieceBytes) {
-    Bytes joined;
-    for (std::size_t s = 0; s < stretches; ++s) {
-        const std::size_t begin = data.size() * s / stretches;
-        const std::size_t end = data.size() * (s + 1) / stretches;
-        Bytes out;
-        RunLengthDeflater deflater(out);
-        for (std::size_t at = begin; at < end; at += pieceBytes)
-            deflater.Add(data.data() + at, std::min(pieceBytes, end - at));
-        deflater.Finish(s + 1 == stretches);
-        joined.insert(joined.end(), out.begin(), out.end());
-    }
-    return joined;
 }
 
 // Whether `deflated` is one whole raw deflate stream, nothing after it,
@@ -81,6 +67,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t* rest = data + kHeaderBytes;
     const std::size_t restSize = size - kHeaderBytes;
     const Bytes bytes = asRuns ? Runs(rest, restSize, repeats) : Bytes(rest, rest + restSize);
-    if (!InflatesTo(Deflate(bytes, stretches, pieceBytes), bytes)) std::abort();
+    if (!InflatesTo(DeflateInStretches(bytes, stretches, pieceBytes), bytes)) std::abort();
     return 0;
 }
