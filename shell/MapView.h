@@ -28,8 +28,7 @@ class QThread;
 class MapView : public QWidget {
     Q_OBJECT
 public:
-    // Fills the settings from world.loc in the current folder, or the
-    // defaults.
+    // Fills the settings from world.loc in the current folder, or the defaults.
     explicit MapView(QWidget* parent = nullptr);
     ~MapView() override;
 

@@ -20,15 +20,8 @@ static void LoadResources() { Q_INIT_RESOURCE(kartola); }
 
 namespace {
 
-// What the command line asks for:
-//   (nothing)                          a new document in the main window
-//   FILE                               FILE opened as the document
-//   -p FILE                            FILE printed on the default printer
-//   -pt FILE PRINTER DRIVER PORT       FILE printed on PRINTER; a PORT that
-//                                      names a file (a path, or *.pdf) gets
-//                                      the page as PDF
-// "-dde", "-Unregister", "-Unregserver", "-Embedding" and "-Automation" are
-// accepted and do nothing: the program registers nothing with the desktop.
+// What the command line asks for, in the forms the option table in
+// cli/OptionTable.cpp describes and --help prints (the window's rows).
 struct ShellCommand {
     QString file;  // empty: a new document
     bool print = false;

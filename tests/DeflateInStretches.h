@@ -11,8 +11,7 @@
 // as the PNG writer's threads do; each stretch is added in pieces of
 // `pieceBytes`. Shared by the coder's tests and its fuzz target.
 inline std::vector<std::uint8_t> DeflateInStretches(const std::vector<std::uint8_t>& data,
-                                                    std::size_t stretches,
-                                                    std::size_t pieceBytes) {
+                                                    std::size_t stretches, std::size_t pieceBytes) {
     std::vector<std::uint8_t> joined;
     for (std::size_t s = 0; s < stretches; ++s) {
         const std::size_t begin = data.size() * s / stretches;
