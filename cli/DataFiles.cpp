@@ -10,17 +10,11 @@
 #include <string_view>
 #include <vector>
 
+#include "files/FileAccess.h"
+#include "geo/ShownText.h"
 #include "settings/MapSettings.h"
 
 namespace {
-
-std::string CurrentFolder() {
-    char* folder = ::getcwd(nullptr, 0);
-    if (folder == nullptr) return ".";
-    std::string bytes(folder);
-    std::free(folder);
-    return bytes;
-}
 
 std::string Bytes(const QString& path) {
     return QFile::encodeName(QDir::cleanPath(path)).toStdString();
@@ -72,28 +66,13 @@ namespace {
 
 constexpr char16_t kEscapedByteBase = 0xDC00;
 
-// The length of the valid UTF-8 character at `at`, or 0.
-std::size_t Utf8Length(std::string_view bytes, std::size_t at) {
-    const auto lead = static_cast<unsigned char>(bytes[at]);
-    const std::size_t length = lead < 0x80         ? 1
-                               : lead >> 5 == 0x6  ? 2
-                               : lead >> 4 == 0xE  ? 3
-                               : lead >> 3 == 0x1E ? 4
-                                                   : 0;
-    if (length == 0 || at + length > bytes.size()) return 0;
-    // Overlong forms, surrogates and continuation bytes out of place do not
-    // come back as they went: those are not valid.
-    const QByteArray character(bytes.data() + at, static_cast<qsizetype>(length));
-    return QString::fromUtf8(character).toUtf8() == character ? length : 0;
-}
-
 }  // namespace
 
 QString WordText(const char* bytes) {
     const std::string_view word(bytes);
     QString text;
     for (std::size_t at = 0; at < word.size();) {
-        const std::size_t length = Utf8Length(word, at);
+        const std::size_t length = Utf8CharacterLength(word, at);
         if (length == 0) {
             text += QChar(
                 static_cast<char16_t>(kEscapedByteBase + static_cast<unsigned char>(word[at])));

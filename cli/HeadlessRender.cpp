@@ -265,9 +265,10 @@ namespace {
 // before it begins: "kartola: cannot write OUT: ".
 char failureLead[320];
 
+// Nothing is left to do when stderr fails too.
 void Say(const char* text) {
-    const ssize_t ignored = ::write(STDERR_FILENO, text, std::strlen(text));
-    static_cast<void>(ignored);
+    int ignored = 0;
+    WriteAll(STDERR_FILENO, text, std::strlen(text), ignored);
 }
 
 // Qt's painters and writers are not made to unwind out of memory: their

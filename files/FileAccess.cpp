@@ -35,6 +35,14 @@ bool WriteAll(int fd, const void* data, std::size_t bytes, int& error) {
     return true;
 }
 
+std::string CurrentFolder() {
+    char* folder = ::getcwd(nullptr, 0);
+    if (folder == nullptr) return ".";
+    std::string bytes(folder);
+    std::free(folder);
+    return bytes;
+}
+
 int OpenInputFile(const std::string& path, std::string& why) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
@@ -75,13 +83,6 @@ void PushNamesInFront(const std::string& path, std::deque<std::string>& names) {
         start = slash + 1;
     }
     names.insert(names.begin(), front.begin(), front.end());
-}
-
-std::string CurrentFolder() {
-    char* folder = ::getcwd(nullptr, 0);
-    std::string result = folder != nullptr ? folder : "";
-    std::free(folder);
-    return result;
 }
 
 enum class LinkWalk { NoLink, Followed, Refused, Broken };

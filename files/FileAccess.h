@@ -16,6 +16,10 @@ std::string SystemErrorText(int error);
 // for one that writes nothing).
 bool WriteAll(int fd, const void* data, std::size_t bytes, int& error);
 
+// The current folder as the system names it, bytes and all; "." when it
+// cannot be named (removed, or longer than the system allows).
+std::string CurrentFolder();
+
 inline constexpr const char* kMissingFileText = "does not exist";
 
 // Opens `path` for reading without blocking, even on a named pipe or a

@@ -69,9 +69,7 @@ bool OutputFile::OpenTemporary(const std::string& target, Rules rules) {
         temporary = TemporaryNameFor(target);
         token = RememberTemporary(temporary);  // before it exists: a signal may come at once
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        const int error = errno;
-        if (fd < 0) ForgetTemporary(token);
-        errno = error;
+        if (fd < 0) ForgetTemporary(token);  // touches no errno
         if (fd < 0 && errno != EEXIST) break;
     }
     if (fd < 0) {

@@ -71,6 +71,10 @@ std::string EscapedControl(char32_t codePoint) {
 
 }  // namespace
 
+std::size_t Utf8CharacterLength(std::string_view text, std::size_t index) {
+    return DecodeAt(text, index).length;
+}
+
 std::string ShownCharacter(std::string_view text, std::size_t index) {
     const Utf8Character c = DecodeAt(text, index);
     if (c.length == 0) return Hex("byte 0x%02X", static_cast<unsigned char>(text[index]));

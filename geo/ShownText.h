@@ -15,6 +15,11 @@
 // character, `byte 0xFF` for a byte that begins no UTF-8 character.
 std::string ShownCharacter(std::string_view text, std::size_t index);
 
+// The length in bytes of the well-formed UTF-8 character that begins at
+// byte `index` of `text` (no overlong form, surrogate or code point past
+// U+10FFFF), or 0 when the bytes there begin none.
+std::size_t Utf8CharacterLength(std::string_view text, std::size_t index);
+
 // `text` with control characters escaped (\n, \t, \x1b), bytes that are
 // not UTF-8 written as \xff, and cut after `maxCharacters` characters with
 // an ellipsis.
