@@ -1,5 +1,7 @@
 #include "cli/OptionParser.h"
 
+#include <algorithm>
+#include <cctype>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -107,6 +109,26 @@ bool CheckCommand(const ProgramArguments& arguments, QString& error) {
     return true;
 }
 
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// The window's switch named `word` in any case, or null.
+const OptionRow* FindWindowSwitch(std::string_view word) {
+    for (const OptionRow& row : OptionTable()) {
+        if (row.group != OptionGroup::Window) continue;
+        for (std::string_view names = row.names; !names.empty();) {
+            const std::size_t blank = std::min(names.find(' '), names.size());
+            if (SameIgnoringCase(names.substr(0, blank), word)) return &row;
+            names.remove_prefix(std::min(blank + 1, names.size()));
+        }
+    }
+    return nullptr;
+}
+
 // "--help, -h, -?, --help-all FILE"
 std::string Synopsis(const OptionRow& row) {
     std::string text;
@@ -162,6 +184,31 @@ bool ParseProgramArguments(std::span<const std::string> words, ProgramArguments&
     if (!CheckCommand(arguments, error)) return false;
     error = badValue;
     return badValue.isEmpty();
+}
+
+bool ParseWindowArguments(std::span<const std::string> words, WindowArguments& arguments,
+                          QString& error) {
+    for (const std::string& word : words) {
+        if (word.size() < 2 || word[0] != '-') {
+            arguments.files.push_back(word);
+            continue;
+        }
+        const OptionRow* row = FindWindowSwitch(word);
+        if (row == nullptr) {
+            error = QStringLiteral("unknown switch %1").arg(ShownValue(word));
+            return false;
+        }
+        const bool printTo = ShownName(*row) == "-pt";
+        arguments.print = arguments.print || printTo || ShownName(*row) == "-p";
+        arguments.printTo = arguments.printTo || printTo;
+    }
+    const std::size_t files = arguments.files.size();
+    if (files == 0 && !arguments.print) return true;
+    if (files == (arguments.printTo ? 4 : 1)) return true;
+    error = arguments.printTo ? QStringLiteral("-pt needs a file, a printer, a driver and a port")
+            : arguments.print ? QStringLiteral("-p needs one file")
+                              : QStringLiteral("give at most one file");
+    return false;
 }
 
 std::string HelpText(std::string_view programName) {

@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/OptionTable.h"
 
@@ -24,6 +25,23 @@
 // --version only the first are checked.
 bool ParseProgramArguments(std::span<const std::string> words, ProgramArguments& arguments,
                            QString& error);
+
+// What the window program's words ask for: [FILE], -p FILE or
+// -pt FILE PRINTER DRIVER PORT. As the program always took them, a word
+// that begins with "-" is a switch, named in any case, anywhere among the
+// words, and every other word is one of the files in order; the
+// registration switches are taken and ignored.
+struct WindowArguments {
+    std::vector<std::string> files;  // the document, then -pt's printer, driver and port
+    bool print = false;              // -p or -pt
+    bool printTo = false;            // -pt
+};
+
+// Reads `words` (without the program name) into `arguments`; false with one
+// line in `error` for a switch that is not the window's or files that fit
+// no form.
+bool ParseWindowArguments(std::span<const std::string> words, WindowArguments& arguments,
+                          QString& error);
 
 // The text of --help, the program named as it was started.
 std::string HelpText(std::string_view programName);

@@ -116,6 +116,9 @@ QtDeviceContext::QtDeviceContext(QPainter& painter, const Facts& facts)
     const QPaintEngine* engine = m_painter.paintEngine();
     const QPaintEngine::Type type = engine ? engine->type() : QPaintEngine::Raster;
     m_batchLines = type != QPaintEngine::Raster;
+    // The trace's one-pixel lines are device pixels: on a picture of more
+    // pixels than units (a HiDPI screen) they would leave a gap.
+    m_traceTwoPixelPens = !m_batchLines && (!device || device->devicePixelRatio() == 1);
     // Qt's SVG writer draws each point as a square in a group of its own.
     m_pixelRuns = type == QPaintEngine::SVG;
 }
@@ -246,13 +249,13 @@ void QtDeviceContext::LineTo(int x, int y) {
 // On a raster device a two-pixel pen is traced as three one-pixel lines,
 // the second and third a pixel left and a pixel up: a band two pixels wide
 // in every direction, the pixels of Qt's own stroke but for about one in
-// sixty at the corners, at a quarter of the cost. Other widths, and vector
-// devices, get Qt's stroke.
+// sixty at the corners, at a quarter of the cost. Other widths, vector
+// devices and HiDPI pictures get Qt's stroke.
 // The pen is looked at, not copied: a copy for every record's polyline
 // cost more than the test.
 template <typename DrawOneLine>
 void QtDeviceContext::Trace(DrawOneLine draw) {
-    if (m_batchLines || m_painter.pen().width() != 2) {
+    if (!m_traceTwoPixelPens || m_painter.pen().width() != 2) {
         draw(QPoint(0, 0));
         return;
     }

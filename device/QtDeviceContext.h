@@ -88,6 +88,7 @@ private:
     // waits in one path, and on SVG pixels are drawn as runs in one path:
     // a file holds a few elements per pen instead of one per line or pixel.
     bool m_batchLines = false;
+    bool m_traceTwoPixelPens = false;
     bool m_pixelRuns = false;
     QPainterPath m_lines;
     win::COLORREF m_textColour = win::RGB(0, 0, 0);

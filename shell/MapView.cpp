@@ -7,8 +7,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScreen>
-#include <QThread>
 #include <algorithm>
 
 #include "cli/DataFiles.h"
@@ -80,6 +80,8 @@ MapView::MapView(QWidget* parent)
     : QWidget(parent),
       m_readout(new MapReadout(this)),
       m_clickWaiting(std::make_shared<std::atomic<bool>>(false)) {
+    m_drawing.setMaxThreadCount(1);
+    m_drawing.setExpiryTimeout(-1);
     m_settings.Load();
     setObjectName(QStringLiteral("testing"));  // the view's name since the first version
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -90,10 +92,8 @@ MapView::MapView(QWidget* parent)
 }
 
 MapView::~MapView() {
-    if (m_worker) {
-        m_clickWaiting->store(true);  // the records stop; the pass ends soon
-        m_worker->wait();
-    }
+    m_clickWaiting->store(true);  // the records stop; the pass ends soon
+    m_drawing.waitForDone();
 }
 
 int MapView::DrawMap(CDC& dc) {
@@ -108,6 +108,15 @@ void MapView::Redraw() {
 
 QSize MapView::PictureSize() const {
     return QSize(std::clamp(width(), 1, kMaxImageSide), std::clamp(height(), 1, kMaxImageSide));
+}
+
+qreal MapView::PictureRatio() const {
+    // Drawn at the screen's own pixels, so text and coasts stay sharp on a
+    // HiDPI screen; the pass still sees the view's size. The cap holds for
+    // the pixels.
+    const QSize size = PictureSize();
+    const qreal capRatio = qreal(kMaxImageSide) / std::max(size.width(), size.height());
+    return std::max(qreal(1), std::min(devicePixelRatioF(), capRatio));
 }
 
 void MapView::paintEvent(QPaintEvent*) {
@@ -125,13 +134,16 @@ void MapView::paintEvent(QPaintEvent*) {
 QImage MapView::NewPicture(QSize size) const { return QImage(size, QImage::Format_RGB32); }
 
 bool MapView::IsDrawing() const {
-    if (m_worker) return true;
+    if (m_passRunning) return true;
     if (m_failedSize == PictureSize()) return false;  // until the next resize
-    return m_pictureGeneration != m_generation || m_picture.size() != PictureSize();
+    return m_pictureGeneration != m_generation ||
+           m_picture.deviceIndependentSize().toSize() != PictureSize() ||
+           m_picture.devicePixelRatio() != PictureRatio();
 }
 
 void MapView::StartScreenPass() {
-    if (m_worker) return;  // its end starts the next pass if this one is still due
+    if (m_passRunning) return;  // its end starts the next pass if this one is still due
+    m_passRunning = true;
     ++m_passes;
     m_clickWaiting->store(false);
     const int generation = m_generation;
@@ -141,14 +153,15 @@ void MapView::StartScreenPass() {
     facts.horzRes = display ? display->geometry().width() : width();
     facts.vertRes = display ? display->geometry().height() : height();
     const QSize size = PictureSize();
+    const qreal ratio = PictureRatio();
     facts.client = CRect{0, 0, std::min(width(), size.width()), std::min(height(), size.height())};
     // The pass reads its own copy of what it draws: the settings may change
     // while it runs.
     auto clickWaiting = m_clickWaiting;
     QPointer<MapView> view(this);
-    m_worker = QThread::create(
+    m_drawing.start(
         [=, this, settings = m_settings, targets = m_pathTargets, vectorPath = VectorFilePath()] {
-            QImage picture = NewPicture(size);
+            QImage picture = NewPicture((QSizeF(size) * ratio).toSize());
             if (picture.isNull()) {  // no memory for it
                 QMetaObject::invokeMethod(
                     qApp,
@@ -158,6 +171,7 @@ void MapView::StartScreenPass() {
                     Qt::QueuedConnection);
                 return;
             }
+            picture.setDevicePixelRatio(ratio);
             picture.fill(Qt::white);
             MapFrame frame;
             bool drawn = false;
@@ -179,20 +193,17 @@ void MapView::StartScreenPass() {
                 },
                 Qt::QueuedConnection);
         });
-    connect(m_worker, &QThread::finished, m_worker, &QObject::deleteLater);
-    m_worker->start();
 }
 
 void MapView::OnScreenPassDone(const QImage& picture, int generation) {
-    if (m_worker) m_worker->wait();
-    m_worker = nullptr;
+    m_passRunning = false;
     m_failedSize = QSize();
     m_picture = picture;
     m_pictureGeneration = generation;
     m_shownMap.reset();
     if (m_passMap && !m_picture.isNull()) {
         m_shownMap = m_passMap;
-        m_shownMap->pictureSize = m_picture.size();
+        m_shownMap->pictureSize = m_picture.deviceIndependentSize().toSize();
     }
     m_passMap.reset();
     if (m_pointer) m_readout->Follow(m_shownMap, *m_pointer);
@@ -205,7 +216,7 @@ void MapView::OnScreenPassFailed(QSize size, int generation) {
 }
 
 void MapView::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && m_worker) m_clickWaiting->store(true);
+    if (event->button() == Qt::LeftButton && m_passRunning) m_clickWaiting->store(true);
     QWidget::mousePressEvent(event);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QImage>
-#include <QPointer>
+#include <QThreadPool>
 #include <QWidget>
 #include <atomic>
 #include <memory>
@@ -15,7 +15,6 @@
 #include "shell/DrawnMap.h"
 
 class MapReadout;
-class QThread;
 
 // The map view: holds the settings and the frame of its last drawing pass,
 // and draws the map with the paths the user asked for over it, on printed
@@ -23,8 +22,9 @@ class QThread;
 // thread whenever it is redrawn or resized. The window shows the last
 // finished picture meanwhile, so input is answered while a large map
 // draws; at most one pass runs, and the sizes and redraws that come during
-// it are drawn by one more pass. The pointer's readout and the context
-// menu read the picture on the screen with the frame that drew it.
+// it are drawn by one more pass. The drawing thread lives as long as the
+// view, so closing the window mid-pass ends the pass and joins the thread. The pointer's readout
+// and the context menu read the picture on the screen with the frame that drew it.
 class MapView : public QWidget {
     Q_OBJECT
 public:
@@ -66,8 +66,8 @@ public:
     bool IsDrawing() const;
 
 protected:
-    // The picture a screen pass draws into, made on the drawing thread; null
-    // when there is no memory for it.
+    // The picture a screen pass draws into, of `size` pixels, made on the
+    // drawing thread; null when there is no memory for it.
     virtual QImage NewPicture(QSize size) const;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -82,6 +82,7 @@ private:
     void OnScreenPassFailed(QSize size, int generation);
     // The view's size, capped on each side as the command line caps --size.
     QSize PictureSize() const;
+    qreal PictureRatio() const;
     void ShowMapMenu(QPoint point);
     // Where the Menu key opens the menu: at the pointer when it is over the
     // view, else in the middle of it.
@@ -100,6 +101,7 @@ private:
     int m_pictureGeneration = -1;
     int m_generation = 0;  // counts redraws
     int m_passes = 0;
-    QPointer<QThread> m_worker;  // the running screen pass
+    bool m_passRunning = false;
+    QThreadPool m_drawing;  // one thread, kept for the view's life
     std::shared_ptr<std::atomic<bool>> m_clickWaiting;
 };

@@ -2,13 +2,15 @@
 // needs them: the widgets and print support libraries they bring cost every
 // headless render a tenth of its time to load.
 #include <QApplication>
-#include <QStringList>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "cli/CommandLineSetup.h"
 #include "cli/DataFiles.h"
+#include "cli/OptionParser.h"
 #include "cli/ShellModule.h"
 #include "shell/MainWindow.h"
 #include "shell/MapPrinting.h"
@@ -19,48 +21,6 @@
 static void LoadResources() { Q_INIT_RESOURCE(kartola); }
 
 namespace {
-
-// What the command line asks for, in the forms the option table in
-// cli/OptionTable.cpp describes and --help prints (the window's rows).
-struct ShellCommand {
-    QString file;  // empty: a new document
-    bool print = false;
-    std::optional<PrintTarget> printTo;
-};
-
-// The command the arguments (without the program name) ask for; false with
-// one line in `error` for arguments that fit no form.
-bool ParseCommandLine(const QStringList& arguments, ShellCommand& command, QString& error) {
-    static const QStringList kIgnored = {QStringLiteral("dde"), QStringLiteral("Unregister"),
-                                         QStringLiteral("Unregserver"), QStringLiteral("Embedding"),
-                                         QStringLiteral("Automation")};
-    QStringList files;
-    bool printTo = false;
-    for (const QString& argument : arguments) {
-        if (!argument.startsWith(QLatin1Char('-')) || argument == QLatin1String("-")) {
-            files << argument;
-            continue;
-        }
-        const QString name = argument.mid(1);
-        if (name == QLatin1String("p") || name == QLatin1String("pt")) {
-            command.print = true;
-            printTo = name == QLatin1String("pt");
-        } else if (!kIgnored.contains(name, Qt::CaseInsensitive)) {
-            error = QStringLiteral("unknown switch %1").arg(argument);
-            return false;
-        }
-    }
-    if (files.isEmpty() && !command.print) return true;
-    if (files.size() != (printTo ? 4 : 1)) {
-        error = printTo         ? QStringLiteral("-pt needs a file, a printer, a driver and a port")
-                : command.print ? QStringLiteral("-p needs one file")
-                                : QStringLiteral("give at most one file");
-        return false;
-    }
-    command.file = files[0];
-    if (printTo) command.printTo = PrintTarget{files[1], files[2], files[3]};
-    return true;
-}
 
 // Qt aborts the process when no window system answers; a display that is
 // named but does not answer is told in one line, with status 1.
@@ -78,13 +38,19 @@ void ExitWhenTheDisplayFails(QtMsgType type, const QMessageLogContext&, const QS
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) int KartolaShellMain(int argc, char** argv) {
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i) arguments << WordText(argv[i]);
-    ShellCommand command;
+    const std::vector<std::string> words(argv + 1, argv + argc);
+    WindowArguments command;
     QString error;
-    if (!ParseCommandLine(arguments, command, error)) {
+    if (!ParseWindowArguments(words, command, error)) {
         std::fprintf(stderr, "kartola: %s\n", qPrintable(error));
         return 2;
+    }
+    const QString file = command.files.empty() ? QString() : WordText(command.files[0].c_str());
+    std::optional<PrintTarget> printTo;
+    if (command.printTo) {
+        printTo =
+            PrintTarget{WordText(command.files[1].c_str()), WordText(command.files[2].c_str()),
+                        WordText(command.files[3].c_str())};
     }
     if (command.print) {
         KeepSeriousMessagesOnly();
@@ -106,10 +72,10 @@ extern "C" __attribute__((visibility("default"))) int KartolaShellMain(int argc,
         // Without windows: messages go to stderr, and the page is printed
         // without a dialog or status box.
         SendMessagesToStderr();
-        if (!window.OpenDocument(command.file)) return 1;
-        return PrintWithoutDialog(window.View(), window.Printer(), command.printTo) ? 0 : 1;
+        if (!window.OpenDocument(file)) return 1;
+        return PrintWithoutDialog(window.View(), window.Printer(), printTo) ? 0 : 1;
     }
-    if (!window.OpenDocument(command.file)) return 1;
+    if (!window.OpenDocument(file)) return 1;
     window.show();
     window.activateWindow();
     return app.exec();

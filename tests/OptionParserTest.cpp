@@ -117,6 +117,51 @@ INSTANTIATE_TEST_SUITE_P(
                 "give --plate or --great-circle, not both"}),
     [](const testing::TestParamInfo<BadCase>& row) { return std::string(row.param.name); });
 
+// The window's words: switches in any case and anywhere, files in order.
+struct WindowCase {
+    Words words;
+    Words files;  // empty with `error` for words that are refused
+    bool print;
+    bool printTo;
+    std::string error;
+};
+
+class WindowWords : public testing::TestWithParam<WindowCase> {};
+
+TEST_P(WindowWords, AreReadAsTheWindowAlwaysTookThem) {
+    const WindowCase& given = GetParam();
+    WindowArguments arguments;
+    QString error;
+    EXPECT_EQ(ParseWindowArguments(given.words, arguments, error), given.error.empty());
+    EXPECT_EQ(error.toStdString(), given.error);
+    if (!given.error.empty()) return;
+    EXPECT_EQ(arguments.files, given.files);
+    EXPECT_EQ(arguments.print, given.print);
+    EXPECT_EQ(arguments.printTo, given.printTo);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OptionParser, WindowWords,
+    testing::Values(
+        WindowCase{{}, {}, false, false, ""}, WindowCase{{"a.loc"}, {"a.loc"}, false, false, ""},
+        WindowCase{{"-"}, {"-"}, false, false, ""},
+        WindowCase{{"a.loc", "-p"}, {"a.loc"}, true, false, ""},
+        WindowCase{{"-P", "a.loc"}, {"a.loc"}, true, false, ""},
+        WindowCase{
+            {"-pt", "a", "LP", "drv", "out.pdf"}, {"a", "LP", "drv", "out.pdf"}, true, true, ""},
+        WindowCase{{"-embedding", "-DDE", "-Automation", "x"}, {"x"}, false, false, ""},
+        WindowCase{{"-q"}, {}, false, false, "unknown switch -q"},
+        WindowCase{{"-platform", "xcb"}, {}, false, false, "unknown switch -platform"},
+        WindowCase{{"-33.5,151.2"}, {}, false, false, "unknown switch -33.5,151.2"},
+        WindowCase{{"-p"}, {}, false, false, "-p needs one file"},
+        WindowCase{{"-p", "a", "b"}, {}, false, false, "-p needs one file"},
+        WindowCase{{"-pt", "a", "LP"},
+                   {},
+                   false,
+                   false,
+                   "-pt needs a file, a printer, a driver and a port"},
+        WindowCase{{"a", "b"}, {}, false, false, "give at most one file"}));
+
 // The table is what a manual page or a completion would be made from: every
 // name finds its own row, no name is in two, and --help lists them all.
 TEST(OptionTable, EveryNameFindsItsRowAndHelpListsIt) {

@@ -3,8 +3,12 @@
 #include <sys/resource.h>
 
 #include <QFile>
+#include <QLabel>
 #include <QMainWindow>
+#include <QRegularExpression>
 #include <QtTest>
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "WindowHarness.h"
@@ -47,6 +51,50 @@ private:
 };
 #endif
 
+// How much of a grab's ink is finer than 2 x 2 pixels: the share of its
+// aligned 2 x 2 blocks holding ink whose pixels are not all one colour.
+// Small for a picture drawn at half the pixels and scaled up.
+double FineShare(const QImage& grab) {
+    int inked = 0;
+    int mixed = 0;
+    for (int y = 0; y + 1 < grab.height(); y += 2) {
+        for (int x = 0; x + 1 < grab.width(); x += 2) {
+            const QRgb block[] = {grab.pixel(x, y), grab.pixel(x + 1, y), grab.pixel(x, y + 1),
+                                  grab.pixel(x + 1, y + 1)};
+            if (std::all_of(std::begin(block), std::end(block),
+                            [](QRgb pixel) { return pixel == qRgb(255, 255, 255); })) {
+                continue;
+            }
+            ++inked;
+            mixed += std::any_of(std::begin(block), std::end(block),
+                                 [&](QRgb pixel) { return pixel != block[0]; });
+        }
+    }
+    return inked == 0 ? 0 : double(mixed) / inked;
+}
+
+// The short path's bearing and distance the readout gives at a few points
+// of a 400 x 400 view, in the view's units (the menu bar's height may
+// differ between scales); 0, 0 where it shows none.
+QList<QPointF> ReadoutsAt(const QList<QPoint>& points) {
+    MainWindow()->resize(MainWindow()->size() + QSize(400, 400) - MapView()->size());
+    PassWatch().WaitUntilDrawn();
+    static const QRegularExpression shortPath(
+        QStringLiteral("Short path ([0-9.]+)\\S+ ([0-9]+) km"));
+    QList<QPointF> readouts;
+    for (const QPoint point : points) {
+        QTest::mouseMove(MapView(), point + QPoint(1, 1));
+        QTest::mouseMove(MapView(), point);
+        QCoreApplication::processEvents();
+        const auto* readout = MapView()->findChild<QLabel*>();
+        const QRegularExpressionMatch match = readout != nullptr && readout->isVisible()
+                                                  ? shortPath.match(readout->text())
+                                                  : QRegularExpressionMatch();
+        readouts << QPointF(match.captured(1).toDouble(), match.captured(2).toDouble());
+    }
+    return readouts;
+}
+
 QRect InkBox(const QImage& picture) {
     QImage white(picture.size(), QImage::Format_RGB32);
     white.fill(Qt::white);
@@ -64,6 +112,7 @@ private slots:
 
     void resizesDuringAPassAddOnlyOneMore();
     void redrawWithoutMemorySaysSoAndWaitsForAResize();
+    void hiDpiScreenGetsTheMapAtItsOwnPixels();
 
 private:
     std::unique_ptr<WorkFolder> m_folder;
@@ -127,6 +176,37 @@ void DrawingThreadTest::redrawWithoutMemorySaysSoAndWaitsForAResize() {
         QVERIFY(InkBox(map).width() > map.width() / 2);
     });
     qunsetenv("QT_SCALE_FACTOR");
+}
+
+// Before, a screen at twice the pixels showed a picture of the view's size
+// scaled up: blurred text and blocky coasts. The readout reads the picture
+// in the view's units: it gives the same bearings and distances at either
+// scale, but for the pixel or two the sharper caption text may move the map.
+void DrawingThreadTest::hiDpiScreenGetsTheMapAtItsOwnPixels() {
+    const QList<QPoint> points{{200, 200}, {120, 90}, {310, 260}, {60, 330}};
+    QList<QPointF> plain;
+    RunWindowProgram([&] { plain = ReadoutsAt(points); });
+    QList<QPointF> sharp;
+    qputenv("QT_SCALE_FACTOR", "2");
+    RunWindowProgram([&] {
+        sharp = ReadoutsAt(points);
+        const QImage shown = Grab(MapView());
+        QCOMPARE(shown.size(), MapView()->size() * 2);
+        QVERIFY2(FineShare(shown) > 0.5, qPrintable(QString::number(FineShare(shown))));
+    });
+    qunsetenv("QT_SCALE_FACTOR");
+    QCOMPARE(sharp.size(), points.size());
+    for (qsizetype i = 1; i < points.size(); ++i) {
+        QVERIFY(plain[i].y() > 0);
+        QVERIFY2(std::abs(sharp[i].x() - plain[i].x()) < 1 &&
+                     std::abs(sharp[i].y() - plain[i].y()) < plain[i].y() * 0.02,
+                 qPrintable(QStringLiteral("%1: %2 km at %3 against %4 km at %5")
+                                .arg(i)
+                                .arg(sharp[i].y())
+                                .arg(sharp[i].x())
+                                .arg(plain[i].y())
+                                .arg(plain[i].x())));
+    }
 }
 
 KARTOLA_WINDOW_TEST_MAIN(DrawingThreadTest)
