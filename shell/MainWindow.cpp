@@ -14,12 +14,12 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSettings>
 #include <QShortcut>
 
 #include "cli/DataFiles.h"
 #include "files/FileAccess.h"
+#include "files/OutputFile.h"
 #include "shell/LocationDialog.h"
 #include "shell/MapPrinting.h"
 #include "shell/MapView.h"
@@ -165,9 +165,11 @@ void MainWindow::SaveFile() {
                         .arg(existing.fileName()));
         return;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !file.commit()) {
-        ShowMessage(QStringLiteral("Cannot save %1.").arg(path));
+    // Through the program's own writer: never through another user's link.
+    OutputFile file;
+    if (!file.Open(WordBytes(path), {.writeIntoSpecialFiles = false}) || !file.Commit()) {
+        ShowMessage(
+            QStringLiteral("Cannot save %1: %2.").arg(path, QString::fromLocal8Bit(file.Error())));
         return;
     }
     SetDocumentPath(path);

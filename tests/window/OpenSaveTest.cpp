@@ -1,6 +1,8 @@
 // Ctrl+N, Ctrl+O and Ctrl+S through the program's file dialogs. The
 // document holds nothing: what a user sees is the map kept as it was, the
 // file names the dialogs offer, and the files left on disk.
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QDialog>
@@ -60,6 +62,11 @@ void Open(const QString& name, bool goneOnceChosen = false) {
     QTest::keyClick(MainWindow(), Qt::Key_O, Qt::ControlModifier);
 }
 
+ino_t Inode(const char* path) {
+    struct stat status {};
+    return ::stat(path, &status) == 0 ? status.st_ino : 0;
+}
+
 // Ctrl+S, the save dialog answered with `name` (empty: cancelled); returns
 // the name the dialog offered.
 QString Save(const QString& name) {
@@ -83,6 +90,7 @@ private slots:
     void saveNeverOverwritesTheOpenedFileUnasked();
     void saveRefusesToEmptyAFile_data();
     void saveRefusesToEmptyAFile();
+    void saveNeverWritesThroughALinkOfAnotherUser();
 
 private:
     std::unique_ptr<WorkFolder> m_folder;
@@ -186,6 +194,27 @@ void OpenSaveTest::saveRefusesToEmptyAFile() {
         });
     });
     QCOMPARE(shown, QStringLiteral("Kyiv"));
+}
+
+// Another user's link to an empty file of ours passes the emptiness check:
+// before, Qt's QSaveFile followed it and replaced our file with a new one.
+void OpenSaveTest::saveNeverWritesThroughALinkOfAnotherUser() {
+    if (::geteuid() != 0) QSKIP("only root can give a link to another user");
+    WriteFile(QStringLiteral("mine.txt"), "");
+    const ino_t inode = Inode("mine.txt");
+    QVERIFY(QFile::link(QStringLiteral("mine.txt"), QStringLiteral("theirs.txt")));
+    constexpr uid_t kNobody = 65534;
+    QCOMPARE(::lchown("theirs.txt", kNobody, kNobody), 0);
+    RunWindowProgram([] {
+        const MessageWatch messages;
+        Save(QStringLiteral("theirs.txt"));
+        QTRY_COMPARE(messages.Texts().size(), 1);
+        QVERIFY2(messages.Texts()[0].endsWith(
+                     QStringLiteral("theirs.txt: is a link that belongs to another user.")),
+                 qPrintable(messages.Texts()[0]));
+    });
+    QCOMPARE(Inode("mine.txt"), inode);
+    QVERIFY(QFileInfo(QStringLiteral("theirs.txt")).isSymLink());
 }
 
 KARTOLA_WINDOW_TEST_MAIN(OpenSaveTest)
