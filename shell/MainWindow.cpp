@@ -19,6 +19,7 @@
 #include <QShortcut>
 
 #include "cli/DataFiles.h"
+#include "cli/PrintedPage.h"
 #include "files/FileAccess.h"
 #include "shell/LocationDialog.h"
 #include "shell/MapPrinting.h"
@@ -174,7 +175,10 @@ void MainWindow::SaveFile() {
 }
 
 QPrinter& MainWindow::Printer() {
-    if (!m_printer) m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (!m_printer) {
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        SetPrintedPageMargins(*m_printer);
+    }
     return *m_printer;
 }
 

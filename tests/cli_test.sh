@@ -524,6 +524,47 @@ for out in m.svg m.pdf; do
 done
 rm -rf "$work"
 
+# A printed page keeps 10 points (3.5 mm) clear on every side, as the
+# window's printer does: most printers cannot print nearer the edge. Where
+# the map shrinks to fit (landscape), the caption follows it within two of
+# its lines of the lowest bearing label instead of sinking to the bottom.
+page_keeps_margins() {
+    local name=$1 fitted=$2
+    shift 2
+    local work verdict
+    work=$(mktemp -d)
+    (cd "$work" && "$kartola" --render page.pdf "$@" 2>stderr.txt && pdftotext -bbox page.pdf page.html)
+    verdict=$(awk -v fitted="$fitted" '
+        /<page / { match($0, /width="[0-9.]+"/); w = substr($0, RSTART + 7, RLENGTH - 8) + 0
+                   match($0, /height="[0-9.]+"/); h = substr($0, RSTART + 8, RLENGTH - 9) + 0 }
+        /<word / { n = split($0, f, "\""); x0 = f[2]; y0 = f[4]; x1 = f[6]; y1 = f[8]
+                   sub(/.*">/, ""); sub(/<.*/, "")
+                   edge = x0; if (y0 < edge) edge = y0; if (w - x1 < edge) edge = w - x1
+                   if (h - y1 < edge) edge = h - y1
+                   if (edge < 9.5) print "word " $0 " is " edge " pt from the edge;"
+                   if ($0 == "180") lowest = y1
+                   if ($0 == "Greenwich,") caption = y0
+                   if ($0 == "Latitude:") second = y0 }
+        END { if (!caption || !second || !lowest) print "no caption or no 180 read back;"
+              else if (fitted && caption - lowest > 2 * (second - caption))
+                  print "the caption is " (caption - lowest) " pt below the map;"
+              print "read" }
+    ' "$work/page.html" 2>/dev/null)
+    if [ "$verdict" = read ]; then
+        passed=$((passed + 1))
+    else
+        echo "FAIL $name: $(echo "${verdict:-no page read back}" | grep -v '^read$' | tr '\n' ' ')"
+        failed=$((failed + 1))
+    fi
+    rm -rf "$work"
+}
+if command -v pdftotext >/dev/null; then
+    page_keeps_margins margins_a4_portrait 0
+    page_keeps_margins margins_letter_portrait 0 --page Letter
+    page_keeps_margins margins_a4_landscape 1 --landscape
+    page_keeps_margins margins_letter_landscape 1 --landscape --page Letter
+fi
+
 # Renders need nothing beside the program; the window and printing need
 # their module, and say so in one line when it is missing.
 work=$(mktemp -d)
