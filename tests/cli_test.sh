@@ -565,6 +565,27 @@ if command -v pdftotext >/dev/null; then
     page_keeps_margins margins_letter_landscape 1 --landscape --page Letter
 fi
 
+# --to from the built-in default home (no world.loc, no --home) answers as
+# from that home given, and says so in one line; a home given is not warned
+# of.
+work=$(mktemp -d)
+(cd "$work" && XDG_CONFIG_HOME="$work" "$kartola" --to FN20 >default.txt 2>default_err.txt)
+default_status=$?
+(cd "$work" && XDG_CONFIG_HOME="$work" "$kartola" --to FN20 --home 51:28.667N,0:00.089W >given.txt 2>given_err.txt)
+cp "$data/plate.loc" "$work/world.loc"
+(cd "$work" && XDG_CONFIG_HOME="$work" "$kartola" --to FN20 >/dev/null 2>file_err.txt)
+if [ "$default_status" -eq 0 ] && [ -s "$work/default.txt" ] && cmp -s "$work/default.txt" "$work/given.txt" &&
+    [ "$(grep -c . "$work/default_err.txt")" -eq 1 ] &&
+    grep -q 'built-in default home, Greenwich, London.*--home' "$work/default_err.txt" &&
+    [ ! -s "$work/given_err.txt" ] && [ ! -s "$work/file_err.txt" ]; then
+    passed=$((passed + 1))
+else
+    echo "FAIL to_from_the_default_home_says_so (status $default_status)"
+    sed 's/^/    stderr: /' "$work/default_err.txt" "$work/given_err.txt" "$work/file_err.txt"
+    failed=$((failed + 1))
+fi
+rm -rf "$work"
+
 # Renders need nothing beside the program; the window and printing need
 # their module, and say so in one line when it is missing.
 work=$(mktemp -d)
