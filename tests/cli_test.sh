@@ -565,6 +565,21 @@ if command -v pdftotext >/dev/null; then
     page_keeps_margins margins_letter_landscape 1 --landscape --page Letter
 fi
 
+# The caption over a --home without --name names that place as typed, not
+# world.loc's own.
+work=$(mktemp -d)
+printf 'DL1ABC Munich\r\n48:08N\r\n11:35E\r\n16200\r\n' >"$work/world.loc"
+(cd "$work" && "$kartola" --render m.png --log m.log --home "40:30N,75W" --vec "$data/small.vec" &&
+    "$kartola" --render n.png --log n.log --home JN58td --name "Munich JN58td" --vec "$data/small.vec") 2>/dev/null
+if grep -q '^TextOut 0 0 "40:30N,75W"$' "$work/m.log" && ! grep -q DL1ABC "$work/m.log" &&
+    grep -q '^TextOut 0 0 "Munich JN58td"$' "$work/n.log"; then
+    passed=$((passed + 1))
+else
+    echo "FAIL home_names_the_caption: $(grep -s '^TextOut 0 0' "$work/m.log" "$work/n.log" | tr '\n' ' ')"
+    failed=$((failed + 1))
+fi
+rm -rf "$work"
+
 # --to from the built-in default home (no world.loc, no --home) answers as
 # from that home given, and says so in one line; a home given is not warned
 # of.
@@ -585,6 +600,25 @@ else
     failed=$((failed + 1))
 fi
 rm -rf "$work"
+
+# Targets and homes as "LAT LON", as positions are often pasted: the same
+# answer as with the comma. One word that begins as a number is told the
+# forms a place takes.
+by_comma=$("$kartola" --to 40.5,-75.25 33:52S,151:12E --home 48.14,11.58 2>&1)
+by_blanks=$("$kartola" --to "40.5 -75.25" "33:52 S 151:12 E" --home "48.14 11.58" 2>&1)
+if [ -n "$by_comma" ] && [ "$by_comma" = "$by_blanks" ]; then
+    passed=$((passed + 1))
+else
+    echo "FAIL positions_with_blanks: \"$by_comma\" and \"$by_blanks\""
+    failed=$((failed + 1))
+fi
+for row in "to_latitude_alone --to 40.5 --home JN58td" "home_latitude_alone --to FN20 --home 40.5" \
+    "path_latitude_alone --render map.png --path -75"; do
+    read -r name args <<<"$row"
+    # shellcheck disable=SC2086 # the row's arguments are words
+    CAUSE='not a locator such as FN20, nor a latitude and longitude such as' \
+        check "$name" 2 "" "map.png" -- $args
+done
 
 # Renders need nothing beside the program; the window and printing need
 # their module, and say so in one line when it is missing.
