@@ -112,14 +112,22 @@ QString InputError(const char* what, const std::string& path, const std::string&
 }
 
 bool LoadSettings(const std::string& path, MapSettings& settings, QString& error) {
+    SettingsOrigin origin;
+    return LoadSettings(path, settings, error, origin);
+}
+
+bool LoadSettings(const std::string& path, MapSettings& settings, QString& error,
+                  SettingsOrigin& origin) {
     const std::string file = path.empty() ? "world.loc" : path;
     std::string why;
+    origin = SettingsOrigin::File;
     switch (settings.Load(file, why)) {
         case MapSettings::LoadResult::Read:
             return true;
         case MapSettings::LoadResult::Missing:
-            if (path.empty()) return true;  // the defaults
-            break;
+            if (!path.empty()) break;
+            origin = SettingsOrigin::Defaults;
+            return true;
         case MapSettings::LoadResult::Unreadable:
             break;
     }

@@ -39,3 +39,9 @@ QString InputError(const char* what, const std::string& path, const std::string&
 // the current folder (or the defaults when there is none) when `path` is
 // empty. False with one line in `error` when the file cannot be read.
 bool LoadSettings(const std::string& path, MapSettings& settings, QString& error);
+
+// The same, telling in `origin` whether a file gave the settings or there
+// was none and they are the built-in defaults.
+enum class SettingsOrigin { File, Defaults };
+bool LoadSettings(const std::string& path, MapSettings& settings, QString& error,
+                  SettingsOrigin& origin);

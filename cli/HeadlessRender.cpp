@@ -20,6 +20,7 @@
 
 #include "cli/DataFiles.h"
 #include "cli/OutputFileDevice.h"
+#include "cli/PrintedPage.h"
 #include "device/LoggingDeviceContext.h"
 #include "device/QtDeviceContext.h"
 #include "export/PngWriter.h"
@@ -128,6 +129,7 @@ bool RenderPdf(const RenderRequest& request, const Pass& pass, OutputFile& out) 
     pdf.setPageLayout(QPageLayout(
         QPageSize(pageId), request.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
         QMarginsF()));
+    SetPrintedPageMargins(pdf);
     QPainter painter(&pdf);
     QtDeviceContext::Facts facts;
     facts.printing = true;

@@ -28,17 +28,16 @@ std::string_view Trimmed(std::string_view text) {
 }  // namespace
 
 // Home as the settings keep it: the texts as typed, or a locator's centre
-// written as coordinate text.
+// written as coordinate text. The place as typed names it too, unless
+// --name does: the name world.loc gives belongs to its own home.
 bool MapOverrides::SetHome(std::string_view text, QString& error) {
     const auto place = ReadPlace("--home", text, error);
     if (!place) return false;
-    const std::size_t comma = text.find(',');
-    const std::string latitude = comma == std::string_view::npos
-                                     ? FormatLatitude(place->latDeg)
-                                     : std::string(Trimmed(text.substr(0, comma)));
-    const std::string longitude = comma == std::string_view::npos
-                                      ? FormatLongitude(place->lonDeg)
-                                      : std::string(Trimmed(text.substr(comma + 1)));
+    const auto typed = SplitCoordinates(text);
+    const std::string latitude =
+        typed ? std::string(Trimmed(typed->latitude)) : FormatLatitude(place->latDeg);
+    const std::string longitude =
+        typed ? std::string(Trimmed(typed->longitude)) : FormatLongitude(place->lonDeg);
     if (latitude.size() >= MapSettings::kLatitudeSize ||
         longitude.size() >= MapSettings::kLongitudeSize) {
         error = QStringLiteral("--home %1: a coordinate has at most %2 characters")
@@ -48,6 +47,7 @@ bool MapOverrides::SetHome(std::string_view text, QString& error) {
     }
     latitudeText = latitude;
     longitudeText = longitude;
+    homeName = std::string(Trimmed(text));
     return true;
 }
 
@@ -96,7 +96,7 @@ bool MapOverrides::AddPath(std::string_view text, QString& error) {
 void MapOverrides::ApplyTo(MapSettings& settings) const {
     if (latitudeText) MapSettings::SetText(settings.m_szLatitude, *latitudeText);
     if (longitudeText) MapSettings::SetText(settings.m_szLongitude, *longitudeText);
-    if (name) MapSettings::SetText(settings.m_szLocation, *name);
+    if (name || homeName) MapSettings::SetText(settings.m_szLocation, name ? *name : *homeName);
     if (radiusText) MapSettings::SetText(settings.m_szRadius, *radiusText);
     if (mapType) settings.m_nMapType = *mapType;
 }

@@ -14,8 +14,10 @@ struct MapSettings;
 // world.loc says; nothing is saved. The texts are the bytes given, kept as
 // world.loc keeps its own.
 //
-//   --home LOCATOR|LAT,LON   home (a locator's centre, or the texts as typed)
-//   --name TEXT              the caption's location name
+//   --home LOCATOR|LAT,LON   home (a locator's centre, or the texts as typed);
+//                            "LAT LON" with blanks is taken too
+//   --name TEXT              the caption's location name; without it the
+//                            place as --home gave it
 //   --radius KM              the map radius, from above 0 to 100000 km
 //   --plate, --great-circle  the map type
 //   --path TARGET            a path drawn from home to TARGET (repeatable)
@@ -25,6 +27,7 @@ struct MapOverrides {
     std::optional<std::string> latitudeText;
     std::optional<std::string> longitudeText;
     std::optional<std::string> name;
+    std::optional<std::string> homeName;  // --home's text, the name without --name
     std::optional<std::string> radiusText;
     std::optional<int> mapType;
     std::vector<LatLon> paths;

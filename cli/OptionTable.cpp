@@ -129,11 +129,14 @@ constexpr std::array kOptions = {
               kUsedByRender, OptionGroup::Command, TakeRender},
     OptionRow{"--to", "",
               "Print for each TARGET: latitude, longitude, locator, short-path and long-path "
-              "bearing, short-path and long-path km, tab-separated.",
+              "bearing, short-path and long-path km, tab-separated. A TARGET is a locator, "
+              "LAT,LON or \"LAT LON\".",
               kUsedByQuery, OptionGroup::Command, TakeTo},
     OptionRow{"--loc", "FILE", "Settings file (default world.loc in the current folder).",
               kUsedByAll, OptionGroup::Map, TakeLoc},
-    OptionRow{"--home", kPlaces, "Home for this run.", kUsedByAll, OptionGroup::Map, TakeHome},
+    OptionRow{"--home", kPlaces,
+              "Home for this run (\"LAT LON\" too); it names the caption unless --name does.",
+              kUsedByAll, OptionGroup::Map, TakeHome},
     OptionRow{"--name", "TEXT", "Location name for this run.", kUsedByAll, OptionGroup::Map,
               TakeName},
     OptionRow{"--radius", "KM", "Map radius for this run.", kUsedByAll, OptionGroup::Map,

@@ -30,7 +30,8 @@ int RunTargetQuery(const TargetQuery& query) {
 
     MapSettings settings;
     QString error;
-    if (!LoadSettings(query.settingsPath, settings, error)) return Fail(1, error);
+    SettingsOrigin origin;
+    if (!LoadSettings(query.settingsPath, settings, error, origin)) return Fail(1, error);
     query.overrides.ApplyTo(settings);
     LatLon home;
     ParseLatLon(settings.m_szLatitude, settings.m_szLongitude, home.latDeg, home.lonDeg);
@@ -50,6 +51,13 @@ int RunTargetQuery(const TargetQuery& query) {
     if (writeError != 0) {
         return Fail(1, QStringLiteral("cannot write the answer: %1")
                            .arg(QString::fromLocal8Bit(SystemErrorText(writeError))));
+    }
+    // Headings from a home the user never chose look like their own.
+    if (origin == SettingsOrigin::Defaults && !query.overrides.latitudeText) {
+        Fail(0, QStringLiteral("no world.loc found: the headings are from the built-in default "
+                               "home, %1; give yours with --home LOCATOR|LAT,LON or save it in "
+                               "the window's Location dialog")
+                    .arg(QLatin1String(DefaultHome::kLocation)));
     }
     return 0;
 }

@@ -20,5 +20,6 @@ struct TargetQuery {
 // bad one leaves stdout empty. Returns the exit status: 0, 2 for a bad
 // target (one line on stderr naming it), 1 when the settings file cannot be
 // read or gives no home on the earth (a latitude beyond 90 degrees, a
-// longitude beyond any number).
+// longitude beyond any number). Headings from the built-in default home
+// (no world.loc and no --home) are said to be so, in one line on stderr.
 int RunTargetQuery(const TargetQuery& query);

@@ -75,17 +75,21 @@ void MapFrame::SetupMapFrame(const MapRequest& request, bool isPrinting, int hor
     }
 }
 
+bool MapFrame::PageHoldsLayout(const MapRequest& request, int captionHeight) const {
+    // The plate, twice as wide as high, starts at the top and has no caption.
+    if (request.mapType == MapType::Plate) return 2 * m_nCenterY <= m_nDeviceHeight;
+    return 2 * m_nCenterY <= m_nDeviceHeight - m_nPrintOffset - captionHeight;
+}
+
 void MapFrame::FitPrintedPage(const MapRequest& request, int captionHeight) {
+    if (PageHoldsLayout(request, captionHeight)) return;
     if (request.mapType == MapType::Plate) {
-        // The plate is twice as wide as high.
-        if (2 * m_nCenterY <= m_nDeviceHeight) return;
         m_nCenterY = m_nDeviceHeight / 2;
         m_nCenterX = 2 * m_nCenterY;
         m_nPlotRadius = m_nCenterX;
         return;
     }
     const int roomBelowOffset = m_nDeviceHeight - m_nPrintOffset - captionHeight;
-    if (2 * m_nCenterY <= roomBelowOffset) return;
     m_nPlotRadius = std::max(std::min(m_nDeviceWidth, roomBelowOffset) / 2, 0);
     m_nCenterX = m_nDeviceWidth / 2;
     m_nCenterY = m_nPlotRadius;

@@ -44,6 +44,11 @@ struct MapFrame {
     // only where it would be taller than the page.
     void FitPrintedPage(const MapRequest& request, int captionHeight);
 
+    // Whether the page holds the layout SetupMapFrame made, with a caption
+    // block of `captionHeight` below the map: FitPrintedPage leaves such a
+    // frame as it is.
+    bool PageHoldsLayout(const MapRequest& request, int captionHeight) const;
+
     // Keeps a band of three label units (device units) round the map for the
     // bearing labels. A plot radius that reaches 0 gets a label margin of 0;
     // a negative one mirrors the map through its centre.

@@ -16,6 +16,7 @@ namespace {
 
 constexpr int kBearingStepDeg = 10;
 constexpr int kCaptionGapLines = 4;
+constexpr int kFittedCaptionGapLines = 1;
 constexpr int kCaptionLines = 3;
 
 void DrawLabel(CDC& dc, int x, int y, const std::string& text) {
@@ -116,7 +117,8 @@ void DrawGreatCircleOverlay(CDC& dc, const MapRequest& request, const Caption& c
     dc.SetTextColor(kBlack);
     if (tools.printing) {
         x = frame.m_nCenterX;
-        y = frame.m_nPrintOffset + 2 * frame.m_nCenterY + kCaptionGapLines * tools.normalLineHeight;
+        y = frame.m_nPrintOffset + 2 * frame.m_nCenterY +
+            tools.captionGapLines * tools.normalLineHeight;
         dc.SetTextAlign(TA_CENTER);
     } else {
         x = 0;
@@ -132,13 +134,28 @@ void DrawGreatCircleOverlay(CDC& dc, const MapRequest& request, const Caption& c
     DrawLabel(dc, x, y, std::string("Longitude: ").append(caption.longitude));
 }
 
-}  // namespace
-
-int CaptionHeightBound(const PassTools& tools) {
+// The height of the caption block below a printed great-circle map, from the
+// bottom of the map's square to the end of its last line, at most: the large
+// font's lines are bounded from the normal line height, as the pass measures
+// only that one before it draws.
+int CaptionHeightBound(const PassTools& tools, int gapLines) {
     // The large font is 1.2 times the normal one; rounding each of its
     // ascent, descent and size adds at most a few device units more.
     const int largeLineBound = tools.normalLineHeight * 5 / 4 + 2;
-    return kCaptionGapLines * tools.normalLineHeight + kCaptionLines * largeLineBound;
+    return gapLines * tools.normalLineHeight + kCaptionLines * largeLineBound;
+}
+
+}  // namespace
+
+void FitPrintedMap(MapFrame& frame, const MapRequest& request, PassTools& tools) {
+    if (!request.degrees) {
+        frame.FitPrintedPage(request, 0);
+        return;
+    }
+    tools.captionGapLines = kCaptionGapLines;
+    if (!frame.PageHoldsLayout(request, CaptionHeightBound(tools, kCaptionGapLines)))
+        tools.captionGapLines = kFittedCaptionGapLines;
+    frame.FitPrintedPage(request, CaptionHeightBound(tools, tools.captionGapLines));
 }
 
 void DrawOverlays(CDC& dc, const MapRequest& request, const Caption& caption, const MapFrame& frame,

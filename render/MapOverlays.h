@@ -13,8 +13,10 @@ struct Caption;
 void DrawOverlays(CDC& dc, const MapRequest& request, const Caption& caption, const MapFrame& frame,
                   const PassTools& tools);
 
-// The height of the caption block below a printed great-circle map, from the
-// bottom of the map's square to the end of its last line, at most: the large
-// font's lines are bounded from the normal line height, as the pass measures
-// only that one before it draws.
-int CaptionHeightBound(const PassTools& tools);
+// For a printed page: fits the map and, below a great-circle map, its
+// caption onto the page (MapFrame::FitPrintedPage), and chooses where the
+// caption begins. Paper that holds the upright layout keeps the caption
+// four normal lines below the map's square; where the map has to shrink
+// (landscape) the caption follows it one line below, so that the page's
+// height goes to the map rather than to empty paper.
+void FitPrintedMap(MapFrame& frame, const MapRequest& request, PassTools& tools);

@@ -170,9 +170,7 @@ int DrawMap(CDC& dc, const MapRequest& request, const Caption& caption, MapFrame
     const bool variablePitch = !measured || (metrics.tmPitchAndFamily & kVariablePitchBit) != 0;
     tools.labelUnit = static_cast<int>((variablePitch ? 3 : 2) * aveCharWidth * kLabelWidthFactor);
 
-    if (tools.printing) {
-        frame.FitPrintedPage(request, request.degrees ? CaptionHeightBound(tools) : 0);
-    }
+    if (tools.printing) FitPrintedMap(frame, request, tools);
     frame.ReserveLabelMargin(tools.labelUnit);
 
     dc.SetTextColor(tools.colour() && request.redLettering ? kRed : kBlack);

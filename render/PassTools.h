@@ -12,7 +12,8 @@ struct PassTools {
     win::HGDIOBJ largeFont = 0;
     win::HGDIOBJ overlayPen = 0;
     int normalLineHeight = 0;
-    int labelUnit = 0;  // estimated width of one label character, device units
+    int labelUnit = 0;        // estimated width of one label character, device units
+    int captionGapLines = 0;  // a printed caption's start below the map's square
 
     // More than two colours; otherwise everything is drawn in black.
     bool colour() const { return colourCount > 2; }

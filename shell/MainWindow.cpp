@@ -18,6 +18,7 @@
 #include <QShortcut>
 
 #include "cli/DataFiles.h"
+#include "cli/PrintedPage.h"
 #include "files/FileAccess.h"
 #include "files/OutputFile.h"
 #include "shell/LocationDialog.h"
@@ -176,7 +177,10 @@ void MainWindow::SaveFile() {
 }
 
 QPrinter& MainWindow::Printer() {
-    if (!m_printer) m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (!m_printer) {
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        SetPrintedPageMargins(*m_printer);
+    }
     return *m_printer;
 }
 

@@ -178,6 +178,36 @@ TEST(MapPass, PlateGraticuleHasItsLinesAndLabels) {
     EXPECT_EQ(CountLines(fiveDegrees.log, "TextOut "), 72 + 36);
 }
 
+// The caption's first line on a printed page, below the map's square: four
+// normal lines (13 units on this device) on paper that holds the upright
+// layout, one where the map shrinks to fit (landscape), so that the caption
+// follows the map instead of the bottom edge. Either way it ends on the page.
+TEST(MapPass, PrintedCaptionFollowsTheMap) {
+    struct Row {
+        int width, height, gapLines;
+    } const rows[] = {{4800, 6600, 4}, {6600, 4800, 1}, {4800, 5000, 1}};
+    for (const Row& row : rows) {
+        const PassRun run = RunPass({"", [&row](MapSettings&, FakeDeviceContext& d) {
+                                         d.printing = true;
+                                         d.horzRes = row.width;
+                                         d.vertRes = row.height;
+                                     }});
+        int x = 0, y = 0, lastY = 0;
+        const std::string name = "\"Greenwich, London\"";
+        const std::size_t at = run.log.find(" " + name);
+        ASSERT_NE(at, std::string::npos);
+        ASSERT_EQ(
+            std::sscanf(run.log.c_str() + run.log.rfind("TextOut ", at), "TextOut %d %d", &x, &y),
+            2);
+        ASSERT_EQ(
+            std::sscanf(run.log.c_str() + run.log.rfind("TextOut "), "TextOut %d %d", &x, &lastY),
+            2);
+        const int mapBottom = run.frame.m_nPrintOffset + 2 * run.frame.m_nCenterY;
+        EXPECT_EQ(y - mapBottom, row.gapLines * 13) << row.width << "x" << row.height;
+        EXPECT_LE(lastY + 13, row.height) << row.width << "x" << row.height;
+    }
+}
+
 TEST(MapPass, HugeRadiusStillEndsWithBoundedRings) {
     const PassRun run = RunPass({"", [](MapSettings& s, FakeDeviceContext&) {
                                      MapSettings::SetText(s.m_szRadius, "1e999");

@@ -6,6 +6,7 @@
 
 #include "cli/DataFiles.h"
 #include "cli/OptionParser.h"
+#include "settings/MapSettings.h"
 
 namespace {
 
@@ -49,6 +50,39 @@ TEST(OptionParser, ValuesAreTheBytesGiven) {
     EXPECT_EQ(arguments.request.settingsPath, "x=y.loc");
     EXPECT_EQ(arguments.request.overrides.name, "Caf\xe9");
     EXPECT_EQ(arguments.request.overrides.paths.size(), 1u);
+}
+
+// The caption over a --home names that place: the name world.loc holds
+// belongs to world.loc's own home. Without --name it is the place as typed,
+// and the coordinates are kept as typed, blanks or a comma between them.
+TEST(MapOverrides, HomeWithoutANameNamesThePlaceAsTyped) {
+    struct Row {
+        Words words;
+        const char* location;
+        const char* latitude;
+        const char* longitude;
+    } const rows[] = {
+        {{"--home", "JN58td"}, "JN58td", "48:08.750N", "11:37.500E"},
+        {{"--home", " 40:30N , 75W "}, "40:30N , 75W", "40:30N", "75W"},
+        {{"--home", "40.5 -75"}, "40.5 -75", "40.5", "-75"},
+        {{"--home", "40:30 N\t75 W"}, "40:30 N\t75 W", "40:30 N", "75 W"},
+        {{"--home", "FN20", "--name", "Home QTH"}, "Home QTH", "40:30.000N", "75:00.000W"},
+        {{"--name", "Home QTH", "--home", "FN20"}, "Home QTH", "40:30.000N", "75:00.000W"},
+        {{"--name", "Home QTH"}, "Home QTH", "48:08N", "11:35E"},
+        {{"--radius", "5000"}, "DL1ABC Munich", "48:08N", "11:35E"},
+    };
+    for (const Row& row : rows) {
+        Words words{"--to", "FN20"};
+        words.insert(words.end(), row.words.begin(), row.words.end());
+        MapSettings settings;
+        MapSettings::SetText(settings.m_szLocation, "DL1ABC Munich");
+        MapSettings::SetText(settings.m_szLatitude, "48:08N");
+        MapSettings::SetText(settings.m_szLongitude, "11:35E");
+        Parsed(words).request.overrides.ApplyTo(settings);
+        EXPECT_STREQ(settings.m_szLocation, row.location) << row.words[1];
+        EXPECT_STREQ(settings.m_szLatitude, row.latitude) << row.words[1];
+        EXPECT_STREQ(settings.m_szLongitude, row.longitude) << row.words[1];
+    }
 }
 
 TEST(OptionParser, HelpAndVersionTakeNoCommand) {

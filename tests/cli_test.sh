@@ -524,6 +524,102 @@ for out in m.svg m.pdf; do
 done
 rm -rf "$work"
 
+# A printed page keeps 10 points (3.5 mm) clear on every side, as the
+# window's printer does: most printers cannot print nearer the edge. Where
+# the map shrinks to fit (landscape), the caption follows it within two of
+# its lines of the lowest bearing label instead of sinking to the bottom.
+page_keeps_margins() {
+    local name=$1 fitted=$2
+    shift 2
+    local work verdict
+    work=$(mktemp -d)
+    (cd "$work" && "$kartola" --render page.pdf "$@" 2>stderr.txt && pdftotext -bbox page.pdf page.html)
+    verdict=$(awk -v fitted="$fitted" '
+        /<page / { match($0, /width="[0-9.]+"/); w = substr($0, RSTART + 7, RLENGTH - 8) + 0
+                   match($0, /height="[0-9.]+"/); h = substr($0, RSTART + 8, RLENGTH - 9) + 0 }
+        /<word / { n = split($0, f, "\""); x0 = f[2]; y0 = f[4]; x1 = f[6]; y1 = f[8]
+                   sub(/.*">/, ""); sub(/<.*/, "")
+                   edge = x0; if (y0 < edge) edge = y0; if (w - x1 < edge) edge = w - x1
+                   if (h - y1 < edge) edge = h - y1
+                   if (edge < 9.5) print "word " $0 " is " edge " pt from the edge;"
+                   if ($0 == "180") lowest = y1
+                   if ($0 == "Greenwich,") caption = y0
+                   if ($0 == "Latitude:") second = y0 }
+        END { if (!caption || !second || !lowest) print "no caption or no 180 read back;"
+              else if (fitted && caption - lowest > 2 * (second - caption))
+                  print "the caption is " (caption - lowest) " pt below the map;"
+              print "read" }
+    ' "$work/page.html" 2>/dev/null)
+    if [ "$verdict" = read ]; then
+        passed=$((passed + 1))
+    else
+        echo "FAIL $name: $(echo "${verdict:-no page read back}" | grep -v '^read$' | tr '\n' ' ')"
+        failed=$((failed + 1))
+    fi
+    rm -rf "$work"
+}
+if command -v pdftotext >/dev/null; then
+    page_keeps_margins margins_a4_portrait 0
+    page_keeps_margins margins_letter_portrait 0 --page Letter
+    page_keeps_margins margins_a4_landscape 1 --landscape
+    page_keeps_margins margins_letter_landscape 1 --landscape --page Letter
+fi
+
+# The caption over a --home without --name names that place as typed, not
+# world.loc's own.
+work=$(mktemp -d)
+printf 'DL1ABC Munich\r\n48:08N\r\n11:35E\r\n16200\r\n' >"$work/world.loc"
+(cd "$work" && "$kartola" --render m.png --log m.log --home "40:30N,75W" --vec "$data/small.vec" &&
+    "$kartola" --render n.png --log n.log --home JN58td --name "Munich JN58td" --vec "$data/small.vec") 2>/dev/null
+if grep -q '^TextOut 0 0 "40:30N,75W"$' "$work/m.log" && ! grep -q DL1ABC "$work/m.log" &&
+    grep -q '^TextOut 0 0 "Munich JN58td"$' "$work/n.log"; then
+    passed=$((passed + 1))
+else
+    echo "FAIL home_names_the_caption: $(grep -s '^TextOut 0 0' "$work/m.log" "$work/n.log" | tr '\n' ' ')"
+    failed=$((failed + 1))
+fi
+rm -rf "$work"
+
+# --to from the built-in default home (no world.loc, no --home) answers as
+# from that home given, and says so in one line; a home given is not warned
+# of.
+work=$(mktemp -d)
+(cd "$work" && XDG_CONFIG_HOME="$work" "$kartola" --to FN20 >default.txt 2>default_err.txt)
+default_status=$?
+(cd "$work" && XDG_CONFIG_HOME="$work" "$kartola" --to FN20 --home 51:28.667N,0:00.089W >given.txt 2>given_err.txt)
+cp "$data/plate.loc" "$work/world.loc"
+(cd "$work" && XDG_CONFIG_HOME="$work" "$kartola" --to FN20 >/dev/null 2>file_err.txt)
+if [ "$default_status" -eq 0 ] && [ -s "$work/default.txt" ] && cmp -s "$work/default.txt" "$work/given.txt" &&
+    [ "$(grep -c . "$work/default_err.txt")" -eq 1 ] &&
+    grep -q 'built-in default home, Greenwich, London.*--home' "$work/default_err.txt" &&
+    [ ! -s "$work/given_err.txt" ] && [ ! -s "$work/file_err.txt" ]; then
+    passed=$((passed + 1))
+else
+    echo "FAIL to_from_the_default_home_says_so (status $default_status)"
+    sed 's/^/    stderr: /' "$work/default_err.txt" "$work/given_err.txt" "$work/file_err.txt"
+    failed=$((failed + 1))
+fi
+rm -rf "$work"
+
+# Targets and homes as "LAT LON", as positions are often pasted: the same
+# answer as with the comma. One word that begins as a number is told the
+# forms a place takes.
+by_comma=$("$kartola" --to 40.5,-75.25 33:52S,151:12E --home 48.14,11.58 2>&1)
+by_blanks=$("$kartola" --to "40.5 -75.25" "33:52 S 151:12 E" --home "48.14 11.58" 2>&1)
+if [ -n "$by_comma" ] && [ "$by_comma" = "$by_blanks" ]; then
+    passed=$((passed + 1))
+else
+    echo "FAIL positions_with_blanks: \"$by_comma\" and \"$by_blanks\""
+    failed=$((failed + 1))
+fi
+for row in "to_latitude_alone --to 40.5 --home JN58td" "home_latitude_alone --to FN20 --home 40.5" \
+    "path_latitude_alone --render map.png --path -75"; do
+    read -r name args <<<"$row"
+    # shellcheck disable=SC2086 # the row's arguments are words
+    CAUSE='not a locator such as FN20, nor a latitude and longitude such as' \
+        check "$name" 2 "" "map.png" -- $args
+done
+
 # Renders need nothing beside the program; the window and printing need
 # their module, and say so in one line when it is missing.
 work=$(mktemp -d)

@@ -10,7 +10,31 @@
 
 namespace {
 
+constexpr std::string_view kBlanks = " \t";
+
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool IsLatitudeHemisphere(std::string_view word) {
+    return word == "N" || word == "n" || word == "S" || word == "s";
+}
+
+// One word that begins like a number was meant as a position ("40.5", the
+// longitude left out): the locator's complaint about its first character
+// would not help.
+bool LooksLikeNumber(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos) return false;
+    const char c = text[first];
+    return IsDigit(c) || c == '+' || c == '-' || c == '.';
+}
+
+std::optional<LatLon> ReadLocator(std::string_view text, std::string& error) {
+    if (!LooksLikeNumber(text)) return LocatorCentre(text, error);
+    error =
+        "not a locator such as FN20, nor a latitude and longitude such as 40.5,-75.25, "
+        "\"40.5 -75.25\" or 40:30N,75:15W";
+    return std::nullopt;
+}
 
 // True when `text` is one decimal number with nothing but blanks after it.
 bool IsWholeNumber(std::string_view text) {
@@ -42,8 +66,8 @@ std::string LastCharacter(std::string_view text) {
 // Checks one coordinate text as ParseLatLon would read it and trims blanks
 // from its ends, so that ParseLatLon sees the hemisphere letter last.
 bool CheckCoordinate(std::string_view& text, const Axis& axis, std::string& error) {
-    const std::size_t first = text.find_first_not_of(" \t");
-    const std::size_t last = text.find_last_not_of(" \t");
+    const std::size_t first = text.find_first_not_of(kBlanks);
+    const std::size_t last = text.find_last_not_of(kBlanks);
     if (first == std::string_view::npos) {
         error = std::string("no ") + axis.name;
         return false;
@@ -85,11 +109,29 @@ bool CheckRange(double degrees, const Axis& axis, std::string& error) {
 
 }  // namespace
 
-std::optional<LatLon> ParsePlace(std::string_view text, std::string& error) {
+std::optional<CoordinateTexts> SplitCoordinates(std::string_view text) {
     const std::size_t comma = text.find(',');
-    if (comma == std::string_view::npos) return LocatorCentre(text, error);
-    std::string_view latitudeText = text.substr(0, comma);
-    std::string_view longitudeText = text.substr(comma + 1);
+    if (comma != std::string_view::npos)
+        return CoordinateTexts{text.substr(0, comma), text.substr(comma + 1)};
+    const std::size_t first = text.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos) return std::nullopt;
+    std::size_t latitudeEnd = text.find_first_of(kBlanks, first);
+    while (latitudeEnd != std::string_view::npos) {
+        const std::size_t next = text.find_first_not_of(kBlanks, latitudeEnd);
+        if (next == std::string_view::npos) break;
+        const std::size_t nextEnd = text.find_first_of(kBlanks, next);
+        if (!IsLatitudeHemisphere(text.substr(next, nextEnd - next)))
+            return CoordinateTexts{text.substr(0, latitudeEnd), text.substr(next)};
+        latitudeEnd = nextEnd;
+    }
+    return std::nullopt;
+}
+
+std::optional<LatLon> ParsePlace(std::string_view text, std::string& error) {
+    const auto parts = SplitCoordinates(text);
+    if (!parts) return ReadLocator(text, error);
+    std::string_view latitudeText = parts->latitude;
+    std::string_view longitudeText = parts->longitude;
     if (!CheckCoordinate(latitudeText, kLatitude, error) ||
         !CheckCoordinate(longitudeText, kLongitude, error)) {
         return std::nullopt;
