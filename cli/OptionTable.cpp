@@ -131,7 +131,7 @@ constexpr std::array kOptions = {
               "Print for each TARGET: latitude, longitude, locator, short-path and long-path "
               "bearing, short-path and long-path km, tab-separated.",
               kUsedByQuery, OptionGroup::Command, TakeTo},
-    OptionRow{"--loc", "FILE", "Settings file (default world.loc in the current folder).",
+    OptionRow{"--loc", "FILE", "Settings file (default: the first world.loc found, see below).",
               kUsedByAll, OptionGroup::Map, TakeLoc},
     OptionRow{"--home", kPlaces, "Home for this run.", kUsedByAll, OptionGroup::Map, TakeHome},
     OptionRow{"--name", "TEXT", "Location name for this run.", kUsedByAll, OptionGroup::Map,
@@ -153,7 +153,8 @@ constexpr std::array kOptions = {
     OptionRow{"--log", "FILE", "Write the device log of the pass to FILE.", kUsedByRender,
               OptionGroup::Render, TakeLog},
     OptionRow{"--vec", "FILE",
-              "Vector file (default world.vec in the current folder, or the shipped one).",
+              "Vector file (default world.vec in the current folder, in $XDG_DATA_HOME/kartola, or "
+              "the shipped one).",
               kUsedByRender, OptionGroup::Render, TakeVec},
     OptionRow{"--path", "TARGET", "Draw the path from home to TARGET (repeatable).", kUsedByRender,
               OptionGroup::Render, TakePath},
@@ -162,6 +163,10 @@ constexpr std::array kOptions = {
     OptionRow{"-pt", "FILE PRINTER DRIVER PORT",
               "Print FILE on PRINTER; a PORT that names a file (a path, or *.pdf) gets the page "
               "as PDF.",
+              kUsedByWindow, OptionGroup::Window, nullptr},
+    OptionRow{"--desktop", "",
+              "Started from the desktop menu: with no settings file yet, Save writes it in "
+              "$XDG_CONFIG_HOME/kartola, not in the current folder.",
               kUsedByWindow, OptionGroup::Window, nullptr},
     OptionRow{"-dde -Unregister -Unregserver -Embedding -Automation", "",
               "Accepted and ignored: the program registers nothing with the desktop.",

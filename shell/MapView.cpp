@@ -80,7 +80,6 @@ MapView::MapView(QWidget* parent)
     : QWidget(parent),
       m_readout(new MapReadout(this)),
       m_clickWaiting(std::make_shared<std::atomic<bool>>(false)) {
-    m_settings.Load();
     setObjectName(QStringLiteral("testing"));  // the view's name since the first version
     setAttribute(Qt::WA_OpaquePaintEvent);
     setBackgroundRole(QPalette::Base);

@@ -25,6 +25,7 @@ namespace {
 struct ShellCommand {
     QString file;  // empty: a new document
     bool print = false;
+    StartPlace start = StartPlace::Terminal;
     std::optional<PrintTarget> printTo;
 };
 
@@ -37,6 +38,10 @@ bool ParseCommandLine(const QStringList& arguments, ShellCommand& command, QStri
     QStringList files;
     bool printTo = false;
     for (const QString& argument : arguments) {
+        if (argument == QLatin1String("--desktop")) {
+            command.start = StartPlace::Desktop;
+            continue;
+        }
         if (!argument.startsWith(QLatin1Char('-')) || argument == QLatin1String("-")) {
             files << argument;
             continue;
@@ -101,7 +106,7 @@ extern "C" __attribute__((visibility("default"))) int KartolaShellMain(int argc,
     qInstallMessageHandler(messages);
     LoadResources();
     app.setApplicationName(QStringLiteral("kartola"));
-    MainWindow window;
+    MainWindow window(command.start);
     if (command.print) {
         // Without windows: messages go to stderr, and the page is printed
         // without a dialog or status box.
