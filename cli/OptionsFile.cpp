@@ -16,9 +16,9 @@ Options ReadOptionsFile(ProgramArguments& arguments) {
         QString why;
         const QSize before = arguments.request.clientSize;
         if (!row.take({&size, 1}, arguments, why)) {
-            options.WarnOfValue("render", "size", size, "a size such as 600x400",
-                                std::to_string(before.width()) + "x" +
-                                    std::to_string(before.height()));
+            options.WarnOfValue(
+                "render", "size", size, "a size such as 600x400",
+                std::to_string(before.width()) + "x" + std::to_string(before.height()));
         }
     }
     return options;

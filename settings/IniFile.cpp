@@ -35,7 +35,7 @@ IniFile IniFile::Parse(std::string_view text, std::vector<std::string>& problems
         std::string_view raw = text.substr(0, end);
         text.remove_prefix(std::min(end + 1, text.size()));
         ++lineNumber;
-        if (raw.ends_with('\r')) raw.remove_suffix(1);
+        while (raw.ends_with('\r')) raw.remove_suffix(1);
         Line line{std::string(raw), section, {}, {}};
         const std::string_view content = Trimmed(raw);
         if (content.empty() || content.front() == ';' || content.front() == '#') {
@@ -47,8 +47,8 @@ IniFile IniFile::Parse(std::string_view text, std::vector<std::string>& problems
                 problems.push_back(Where(lineNumber) + ": section [" + section +
                                    "] comes again; its keys join the first");
             }
-        } else if (const std::size_t equals = content.find('='); equals != std::string_view::npos &&
-                                                                 equals > 0) {
+        } else if (const std::size_t equals = content.find('=');
+                   equals != std::string_view::npos && equals > 0) {
             const std::string key(Trimmed(content.substr(0, equals)));
             if (keysSeen.emplace(section, key).second) {
                 line.key = key;
@@ -79,8 +79,8 @@ std::optional<std::string> IniFile::Value(std::string_view section, std::string_
 }
 
 void IniFile::SetValue(std::string_view section, std::string_view key, std::string_view value) {
-    Line entry{std::string(key) + "=" + std::string(value), std::string(section),
-               std::string(key), std::string(value)};
+    Line entry{std::string(key) + "=" + std::string(value), std::string(section), std::string(key),
+               std::string(value)};
     if (const Line* old = Entry(section, key)) {
         m_lines[static_cast<std::size_t>(old - m_lines.data())] = std::move(entry);
         return;

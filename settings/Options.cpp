@@ -45,9 +45,7 @@ std::size_t FirstBadByte(std::string_view text) {
     return std::string_view::npos;
 }
 
-std::string Quoted(const std::string& value) {
-    return "\"" + ShownText(value, 40) + "\"";
-}
+std::string Quoted(const std::string& value) { return "\"" + ShownText(value, 40) + "\""; }
 
 std::string NumberText(double value) {
     char buffer[32];
@@ -100,15 +98,14 @@ void Options::WarnOfFile(const std::string& why) {
     m_unread = true;
 }
 
-void Options::WarnOfValue(std::string_view section, std::string_view key,
-                          const std::string& value, const std::string& wanted,
-                          const std::string& used) {
+void Options::WarnOfValue(std::string_view section, std::string_view key, const std::string& value,
+                          const std::string& wanted, const std::string& used) {
     const std::string name = std::string(section) + "/" + std::string(key);
     if (std::find(m_keysWarnedOf.begin(), m_keysWarnedOf.end(), name) != m_keysWarnedOf.end())
         return;
     m_keysWarnedOf.push_back(name);
-    Warn("[" + std::string(section) + "] " + std::string(key) + " = " + Quoted(value) +
-         " is not " + wanted + "; " + used + " is used");
+    Warn("[" + std::string(section) + "] " + std::string(key) + " = " + Quoted(value) + " is not " +
+         wanted + "; " + used + " is used");
 }
 
 bool Options::Flag(std::string_view section, std::string_view key, bool fallback) {

@@ -62,5 +62,5 @@ private:
     std::string m_path;
     std::vector<std::string> m_warnings;
     std::vector<std::string> m_keysWarnedOf;  // "section/key": each said once
-    bool m_unread = false;                     // a file was there but not read
+    bool m_unread = false;                    // a file was there but not read
 };

@@ -1,5 +1,3 @@
-#include "settings/Options.h"
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -9,6 +7,8 @@
 #include <fstream>
 #include <functional>
 #include <string>
+
+#include "settings/Options.h"
 
 namespace {
 
@@ -85,22 +85,26 @@ TEST_P(OptionsBadValues, GiveTheDefaultAndOneWarning) {
 }
 
 const BadValue kBadValues[] = {
-    {"flag_of_another_word", "maybe",
-     [](Options& o) { EXPECT_TRUE(o.Flag("test", "key", true)); }},
+    {"flag_of_another_word", "maybe", [](Options& o) { EXPECT_TRUE(o.Flag("test", "key", true)); }},
     {"number_of_letters", "ten",
      [](Options& o) { EXPECT_EQ(o.Number("test", "key", 5, 0, 10), 5); }},
     {"number_with_a_unit", "10km",
      [](Options& o) { EXPECT_EQ(o.Number("test", "key", 5, 0, 100), 5); }},
-    {"number_out_of_range", "11", [](Options& o) { EXPECT_EQ(o.Number("test", "key", 5, 0, 10), 5); }},
+    {"number_out_of_range", "11",
+     [](Options& o) { EXPECT_EQ(o.Number("test", "key", 5, 0, 10), 5); }},
     {"number_too_large", "1e999",
      [](Options& o) { EXPECT_EQ(o.Number("test", "key", 5, 0, 1e300), 5); }},
     {"number_not_a_number", "nan",
      [](Options& o) { EXPECT_EQ(o.Number("test", "key", 5, -1e300, 1e300), 5); }},
     {"empty_number", "", [](Options& o) { EXPECT_EQ(o.Number("test", "key", 5, 0, 10), 5); }},
     {"choice_not_among_the_names", "furlongs",
-     [](Options& o) { EXPECT_EQ(o.Choice("test", "key", {"km", "mi", "nmi"}, 0), 0u); }},
+     [](Options& o) {
+         EXPECT_EQ(o.Choice("test", "key", {"km", "mi", "nmi"}, 0), 0u);
+     }},
     {"choice_in_another_case", "KM",
-     [](Options& o) { EXPECT_EQ(o.Choice("test", "key", {"km", "mi"}, 1), 1u); }},
+     [](Options& o) {
+         EXPECT_EQ(o.Choice("test", "key", {"km", "mi"}, 1), 1u);
+     }},
     {"control_characters", "\x1b[2J",
      [](Options& o) { EXPECT_FALSE(o.Flag("test", "key", false)); }},
 };
@@ -126,8 +130,8 @@ TEST(OptionsFile, GoodValuesAndMissingKeys) {
 // Duplicates and lines of neither form: each said once; the first key
 // counts, a section that comes again adds to the first.
 TEST(OptionsFile, DuplicatesAndStrayLinesAreSaidAndTheFirstCounts) {
-    Options options = Options::FromText(
-        "[a]\nk=1\nk=2\n[b]\nj=3\n[a]\nm=4\nthis line is neither\n", "world.ini");
+    Options options =
+        Options::FromText("[a]\nk=1\nk=2\n[b]\nj=3\n[a]\nm=4\nthis line is neither\n", "world.ini");
     EXPECT_EQ(options.Text("a", "k", ""), "1");
     EXPECT_EQ(options.Text("a", "m", ""), "4");
     EXPECT_EQ(options.Text("b", "j", ""), "3");
@@ -173,9 +177,18 @@ TEST_F(OptionsFolder, HostileFilesGiveTheDefaultsAndOneWarning) {
         const char* said;
     };
     const Case cases[] = {
-        {"folder", [](const fs::path& p) { fs::create_directory(p); return p; }, "is a folder"},
+        {"folder",
+         [](const fs::path& p) {
+             fs::create_directory(p);
+             return p;
+         },
+         "is a folder"},
         {"named pipe nobody writes",
-         [](const fs::path& p) { ::mkfifo(p.c_str(), 0600); return p; }, "is not a regular file"},
+         [](const fs::path& p) {
+             ::mkfifo(p.c_str(), 0600);
+             return p;
+         },
+         "is not a regular file"},
         {"device", [](const fs::path&) { return fs::path("/dev/zero"); }, "is not a regular file"},
         {"one gigabyte",
          [](const fs::path& p) {

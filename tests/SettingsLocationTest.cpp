@@ -1,5 +1,3 @@
-#include "settings/SettingsLocation.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +12,7 @@
 #include <string>
 
 #include "settings/MapSettings.h"
+#include "settings/SettingsLocation.h"
 
 namespace {
 
@@ -168,7 +167,9 @@ TEST_P(SettingsLookup, FindsTheFirstFileAndSavesWhereItMay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SettingsLookup, testing::ValuesIn(kLookupCases),
-                         [](const testing::TestParamInfo<LookupCase>& row) { return std::string(row.param.name); });
+                         [](const testing::TestParamInfo<LookupCase>& row) {
+                             return std::string(row.param.name);
+                         });
 
 TEST_F(SettingsHome, DesktopSaveMakesAPrivateFolderAndFileAndNothingInHome) {
     MapSettings settings;
@@ -215,7 +216,7 @@ TEST_F(SettingsHome, CurrentFolderFileIsReadAndWrittenAsBefore) {
 TEST_F(SettingsHome, SiteDefaultIsReadAndNeverWritten) {
     WriteText(SiteFile(), "School\n51N\n1W\n9000\n");
     const std::pair<StartPlace, fs::path> starts[] = {{StartPlace::Terminal, Here()},
-                                                       {StartPlace::Desktop, User()}};
+                                                      {StartPlace::Desktop, User()}};
     for (const auto& [start, savedTo] : starts) {
         const SettingsFile file = FindSettingsFile(kMapSettingsName, "", start);
         MapSettings settings;
@@ -255,7 +256,11 @@ TEST_F(SettingsHome, DesktopSaveWithoutAConfigFolderSaysWhyAndWritesNothing) {
     };
     const fs::path file = m_root / "a-file";
     const Case cases[] = {
-        {"config home is a file", [&] { WriteText(file, "x"); SetVariable("XDG_CONFIG_HOME", file.string()); },
+        {"config home is a file",
+         [&] {
+             WriteText(file, "x");
+             SetVariable("XDG_CONFIG_HOME", file.string());
+         },
          "cannot make the folder"},
         {"our folder is a file", [&] { WriteText(Config() / "kartola", "x"); }, "Not a directory"},
         {"no home at all",

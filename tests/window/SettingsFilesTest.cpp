@@ -203,8 +203,9 @@ void SettingsFilesTest::unreadableOptionsFileIsSaidInTheStatusBar() {
     QCOMPARE(RunWindowProgram([] {
                  auto* bar = MainWindow()->findChild<QStatusBar*>();
                  QVERIFY(bar != nullptr && bar->isVisible());
-                 QCOMPARE(bar->currentMessage(),
-                          QStringLiteral("options file world.ini is a folder; the defaults are used"));
+                 QCOMPARE(
+                     bar->currentMessage(),
+                     QStringLiteral("options file world.ini is a folder; the defaults are used"));
                  QCOMPARE(ShownLocation(), QStringLiteral("Greenwich, London"));
              }),
              0);
