@@ -13,6 +13,7 @@
 #include "files/FileAccess.h"
 #include "geo/ShownText.h"
 #include "settings/MapSettings.h"
+#include "settings/SettingsLocation.h"
 
 namespace {
 
@@ -38,6 +39,8 @@ std::string FileIn(const std::string& folder, const std::string& name) {
 
 std::string FindDataFilePath(const std::string& name) {
     std::vector<std::string> folders = ShippedFolders();
+    const std::string userData = UserDataFolder();
+    if (!userData.empty()) folders.insert(folders.begin(), userData);
     folders.insert(folders.begin(), CurrentFolder());
     for (const std::string& folder : folders) {
         const std::string found = FileIn(folder, name);
@@ -118,19 +121,24 @@ bool LoadSettings(const std::string& path, MapSettings& settings, QString& error
 
 bool LoadSettings(const std::string& path, MapSettings& settings, QString& error,
                   SettingsOrigin& origin) {
-    const std::string file = path.empty() ? "world.loc" : path;
+    const SettingsFile file = FindSettingsFile(kMapSettingsName, path, StartPlace::Terminal);
+    origin = SettingsOrigin::Defaults;
+    if (file.readPath.empty()) {
+        settings.SetDefaults();
+        return true;
+    }
     std::string why;
-    origin = SettingsOrigin::File;
-    switch (settings.Load(file, why)) {
+    switch (settings.Load(file.readPath, why)) {
         case MapSettings::LoadResult::Read:
+            origin = SettingsOrigin::File;
             return true;
         case MapSettings::LoadResult::Missing:
-            if (!path.empty()) break;
-            origin = SettingsOrigin::Defaults;
-            return true;
+            // One found by its name alone may be a link to nothing: the defaults.
+            if (file.source != SettingsSource::Given) return true;
+            break;
         case MapSettings::LoadResult::Unreadable:
             break;
     }
-    error = InputError("settings file", file, why);
+    error = InputError("settings file", file.readPath, why);
     return false;
 }

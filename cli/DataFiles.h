@@ -6,7 +6,8 @@
 struct MapSettings;
 
 // Where the program finds a data file it ships (world.vec): the current
-// folder first, then beside the executable, then the installed data folder.
+// folder first, then the user's data folder ($XDG_DATA_HOME/kartola), then
+// beside the executable, then the installed data folder.
 // Returns the name itself when none has it, so that opening fails as for
 // any missing file.
 QString FindDataFile(const QString& name);
@@ -35,9 +36,10 @@ std::string WordBytes(const QString& text);
 // its path and the reason.
 QString InputError(const char* what, const std::string& path, const std::string& why);
 
-// Fills `settings` from the settings file at `path`, or from world.loc in
-// the current folder (or the defaults when there is none) when `path` is
-// empty. False with one line in `error` when the file cannot be read.
+// Fills `settings` from the settings file at `path`, or when `path` is
+// empty from the world.loc FindSettingsFile finds (or the defaults when
+// there is none). False with one line in `error` when the file cannot be
+// read.
 bool LoadSettings(const std::string& path, MapSettings& settings, QString& error);
 
 // The same, telling in `origin` whether a file gave the settings or there

@@ -31,6 +31,7 @@
 #include "render/PathOverlay.h"
 #include "settings/MapRequestFromSettings.h"
 #include "settings/MapSettings.h"
+#include "settings/SettingsLocation.h"
 
 std::optional<OutputKind> OutputKindOf(const std::string& path) {
     const std::size_t dot = path.rfind('.');
@@ -155,8 +156,12 @@ bool CheckReadableFile(const std::string& path, const char* what, QString& error
 // program itself. Until the shipped data folders are known (they need the
 // Qt application), the vector file is taken to be the current folder's.
 bool CheckLogPath(const RenderRequest& request, QString& error) {
+    // With none to read, the file a save would make: a log there would be
+    // read as the settings next time.
+    const SettingsFile settings =
+        FindSettingsFile(kMapSettingsName, request.settingsPath, StartPlace::Terminal);
     const std::string settingsPath =
-        request.settingsPath.empty() ? "world.loc" : request.settingsPath;
+        settings.readPath.empty() ? settings.savePath : settings.readPath;
     const std::string vectorPath = request.vectorPath.empty() ? "world.vec" : request.vectorPath;
     for (const std::string* other : {&request.outputPath, &settingsPath, &vectorPath}) {
         if (NameSameFile(request.logPath, *other)) {

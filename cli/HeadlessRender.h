@@ -26,7 +26,7 @@ struct RenderRequest {
     QString pageName = QStringLiteral("A4");
     bool landscape = false;
     bool mono = false;
-    std::string settingsPath;  // empty: world.loc in the current folder, or the defaults
+    std::string settingsPath;  // empty: the world.loc FindSettingsFile finds, or the defaults
     std::string vectorPath;    // empty: world.vec found by FindDataFilePath
     MapOverrides overrides;
 };

@@ -201,6 +201,7 @@ bool ParseWindowArguments(std::span<const std::string> words, WindowArguments& a
         const bool printTo = ShownName(*row) == "-pt";
         arguments.print = arguments.print || printTo || ShownName(*row) == "-p";
         arguments.printTo = arguments.printTo || printTo;
+        arguments.desktop = arguments.desktop || ShownName(*row) == "--desktop";
     }
     const std::size_t files = arguments.files.size();
     if (files == 0 && !arguments.print) return true;

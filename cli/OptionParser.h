@@ -27,7 +27,7 @@ bool ParseProgramArguments(std::span<const std::string> words, ProgramArguments&
                            QString& error);
 
 // What the window program's words ask for: [FILE], -p FILE or
-// -pt FILE PRINTER DRIVER PORT. As the program always took them, a word
+// -pt FILE PRINTER DRIVER PORT, and --desktop. As the program always took them, a word
 // that begins with "-" is a switch, named in any case, anywhere among the
 // words, and every other word is one of the files in order; the
 // registration switches are taken and ignored.
@@ -35,6 +35,7 @@ struct WindowArguments {
     std::vector<std::string> files;  // the document, then -pt's printer, driver and port
     bool print = false;              // -p or -pt
     bool printTo = false;            // -pt
+    bool desktop = false;            // --desktop: started from the desktop menu
 };
 
 // Reads `words` (without the program name) into `arguments`; false with one

@@ -132,7 +132,7 @@ constexpr std::array kOptions = {
               "bearing, short-path and long-path km, tab-separated. A TARGET is a locator, "
               "LAT,LON or \"LAT LON\".",
               kUsedByQuery, OptionGroup::Command, TakeTo},
-    OptionRow{"--loc", "FILE", "Settings file (default world.loc in the current folder).",
+    OptionRow{"--loc", "FILE", "Settings file (default: the first world.loc found, see below).",
               kUsedByAll, OptionGroup::Map, TakeLoc},
     OptionRow{"--home", kPlaces,
               "Home for this run (\"LAT LON\" too); it names the caption unless --name does.",
@@ -156,7 +156,8 @@ constexpr std::array kOptions = {
     OptionRow{"--log", "FILE", "Write the device log of the pass to FILE.", kUsedByRender,
               OptionGroup::Render, TakeLog},
     OptionRow{"--vec", "FILE",
-              "Vector file (default world.vec in the current folder, or the shipped one).",
+              "Vector file (default world.vec in the current folder, in $XDG_DATA_HOME/kartola, or "
+              "the shipped one).",
               kUsedByRender, OptionGroup::Render, TakeVec},
     OptionRow{"--path", "TARGET", "Draw the path from home to TARGET (repeatable).", kUsedByRender,
               OptionGroup::Render, TakePath},
@@ -165,6 +166,10 @@ constexpr std::array kOptions = {
     OptionRow{"-pt", "FILE PRINTER DRIVER PORT",
               "Print FILE on PRINTER; a PORT that names a file (a path, or *.pdf) gets the page "
               "as PDF.",
+              kUsedByWindow, OptionGroup::Window, nullptr},
+    OptionRow{"--desktop", "",
+              "Started from the desktop menu: with no settings file yet, Save writes it in "
+              "$XDG_CONFIG_HOME/kartola, not in the current folder.",
               kUsedByWindow, OptionGroup::Window, nullptr},
     OptionRow{"-dde -Unregister -Unregserver -Embedding -Automation", "",
               "Accepted and ignored: the program registers nothing with the desktop.",

@@ -8,7 +8,9 @@
 #include "cli/HeadlessRender.h"
 #include "cli/Messages.h"
 #include "cli/OptionParser.h"
+#include "cli/OptionsFile.h"
 #include "cli/TargetQuery.h"
+#include "settings/SettingsLocation.h"
 
 namespace {
 
@@ -40,6 +42,13 @@ void WarnOfIgnoredOptions(const ProgramArguments& arguments) {
                         .arg(QLatin1String(option), out));
         }
     }
+}
+
+// The settings file a command would read now, for --help.
+std::string SettingsInUseText(const std::string& givenPath) {
+    const SettingsFile file = FindSettingsFile(kMapSettingsName, givenPath, StartPlace::Terminal);
+    return "Now in use: " + (file.readPath.empty() ? "the built-in defaults" : file.readPath) +
+           "\n";
 }
 
 int QueryTargets(const ProgramArguments& arguments) {
@@ -90,8 +99,11 @@ int Render(const ProgramArguments& arguments, char* program) {
 
 bool IsProgramCommand(const QStringList& arguments) {
     for (const QString& word : arguments) {
-        if (word.startsWith(QLatin1String("--")) || word == QLatin1String("-h") ||
-            word == QLatin1String("-?") || word == QLatin1String("-v")) {
+        const OptionRow* row = FindOption(word.toStdString());
+        const bool windowOption = row != nullptr && row->group == OptionGroup::Window;
+        if ((word.startsWith(QLatin1String("--")) && !windowOption) ||
+            word == QLatin1String("-h") || word == QLatin1String("-?") ||
+            word == QLatin1String("-v")) {
             return true;
         }
     }
@@ -103,17 +115,20 @@ int ProgramMain(int& argc, char** argv) {
     // The words as given: a path that is not UTF-8 would not survive a QString.
     const std::vector<std::string> words(argv + 1, argv + argc);
     ProgramArguments arguments;
+    const Options options = ReadOptionsFile(arguments);  // before the words, which override it
     QString error;
     if (!ParseProgramArguments(words, arguments, error)) return Fail(2, error);
     if (arguments.help) {
         const std::string_view program = argv[0];
-        Print(HelpText(program.substr(program.rfind('/') + 1)));
+        Print(HelpText(program.substr(program.rfind('/') + 1)) + "\n" + SettingsLookupText() +
+              SettingsInUseText(arguments.request.settingsPath));
         return 0;
     }
     if (arguments.version) {
         Print("kartola " KARTOLA_VERSION "\n");
         return 0;
     }
+    SayOptionsWarnings(options);
     if (arguments.query) return QueryTargets(arguments);
     return Render(arguments, argv[0]);
 }

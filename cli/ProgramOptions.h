@@ -11,8 +11,8 @@
 // the table for --help, and read by the window program.
 
 // True when `arguments` (without the program name) are for the program's
-// own options rather than the window: a word starting with "--", or -h, -?
-// or -v.
+// own options rather than the window: a word starting with "--" that is not
+// one of the window's (--desktop), or -h, -? or -v.
 bool IsProgramCommand(const QStringList& arguments);
 
 // Runs the command given by the process's `argc` and `argv`: answers on

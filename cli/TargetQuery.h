@@ -8,11 +8,11 @@
 
 // `kartola --to TARGET... [--loc FILE] [--home ...]`: one line per target
 // on stdout (see TargetLine), nothing drawn. Home comes from the settings
-// file (world.loc in the current folder, or `settingsPath`), over which
-// `overrides` go.
+// file (`settingsPath`, else the world.loc FindSettingsFile finds), over
+// which `overrides` go.
 struct TargetQuery {
     QStringList targets;
-    std::string settingsPath;  // bytes, as given; empty: world.loc
+    std::string settingsPath;  // bytes, as given; empty: the one found
     MapOverrides overrides;
 };
 

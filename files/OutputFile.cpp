@@ -68,7 +68,8 @@ bool OutputFile::OpenTemporary(const std::string& target, Rules rules) {
     for (int attempt = 0; fd < 0 && attempt < kTemporaryNameTries; ++attempt) {
         temporary = TemporaryNameFor(target);
         token = RememberTemporary(temporary);  // before it exists: a signal may come at once
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                    rules.newFileMode);
         if (fd < 0) ForgetTemporary(token);  // touches no errno
         if (fd < 0 && errno != EEXIST) break;
     }

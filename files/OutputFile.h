@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <streambuf>
 #include <string>
@@ -21,6 +23,9 @@ public:
         // Where the folder does not let us make the temporary file but the
         // file itself is writable, rewrite it in place.
         bool rewriteInPlace = false;
+        // The permissions a new file is made with, less the umask; a file
+        // that is replaced keeps its own.
+        mode_t newFileMode = 0666;
     };
 
     OutputFile() = default;

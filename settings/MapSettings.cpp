@@ -10,7 +10,7 @@
 #include <string>
 
 #include "files/FileAccess.h"
-#include "files/OutputFile.h"
+#include "settings/SettingsLocation.h"
 
 namespace {
 
@@ -239,12 +239,5 @@ std::string MapSettings::ToFileText() const {
 }
 
 bool MapSettings::Save(const std::string& path, std::string& why) const {
-    const std::string text = ToFileText();
-    OutputFile file;
-    if (file.Open(path, {.writeIntoSpecialFiles = false, .rewriteInPlace = true}) &&
-        file.Write(text.data(), text.size()) && file.Commit()) {
-        return true;
-    }
-    why = file.Error();
-    return false;
+    return WriteSettingsText(path, ToFileText(), why);
 }

@@ -2,10 +2,13 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QValidator>
 
+#include "cli/DataFiles.h"
 #include "device/TextDecoding.h"
+#include "files/FileAccess.h"
 #include "geo/Maidenhead.h"
 #include "text/CoordinateText.h"
 #include "text/PlaceText.h"
@@ -43,9 +46,35 @@ std::string StoredText(const QString& shown, const std::string& original) {
     return shown == DecodeText(original) ? original : shown.toUtf8().toStdString();
 }
 
+// A path in full, that may break after each slash: a long one wraps in the
+// note.
+QString WrappablePath(const std::string& path) {
+    const std::string full = path.starts_with('/') ? path : CurrentFolder() + "/" + path;
+    return ShownPath(full).replace(QLatin1Char('/'), QStringLiteral("/\u200B"));
+}
+
+QString SettingsFileNote(const SettingsFile& file) {
+    const QString read = WrappablePath(file.readPath);
+    const QString save = file.savePath.empty() ? QStringLiteral("nowhere (no config folder)")
+                                               : WrappablePath(file.savePath);
+    switch (file.source) {
+        case SettingsSource::Given:
+        case SettingsSource::CurrentFolder:
+        case SettingsSource::UserConfig:
+            return QStringLiteral("Settings file: %1").arg(read);
+        case SettingsSource::SiteDefault:
+            return QStringLiteral("Settings from the site default %1; Save writes %2")
+                .arg(read, save);
+        case SettingsSource::BuiltIn:
+            break;
+    }
+    return QStringLiteral("Built-in settings; Save writes %1").arg(save);
+}
+
 }  // namespace
 
-LocationDialog::LocationDialog(const MapSettings& settings, HelpWindow& help, QWidget* parent)
+LocationDialog::LocationDialog(const MapSettings& settings, const SettingsFile& file,
+                               HelpWindow& help, QWidget* parent)
     : TemplateDialog(LocationTemplate(), help, parent), m_settings(settings) {
     BindText(kLocationBox, m_settings.m_szLocation);
     BindText(kLatitudeBox, m_settings.m_szLatitude);
@@ -66,6 +95,20 @@ LocationDialog::LocationDialog(const MapSettings& settings, HelpWindow& help, QW
         connect(Edit(id), &QLineEdit::textChanged, this, &LocationDialog::OnCoordinatesChanged);
     }
     OnCoordinatesChanged();
+    AddFileNote(file);
+}
+
+// Below the template's controls, which keep their places: the dialog grows
+// by the note's height.
+void LocationDialog::AddFileNote(const SettingsFile& file) {
+    auto* note = new QLabel(SettingsFileNote(file), this);
+    note->setObjectName(QStringLiteral("settingsFileNote"));
+    note->setWordWrap(true);
+    const int margin = 2 * fontMetrics().averageCharWidth();
+    const int width = this->width() - 2 * margin;
+    note->setGeometry(margin, childrenRect().bottom() + margin / 2, width,
+                      note->heightForWidth(width));
+    setFixedSize(this->width(), note->geometry().bottom() + 1 + margin);
 }
 
 // The box takes no more bytes than the field holds with its terminating

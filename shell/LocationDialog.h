@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "settings/MapSettings.h"
+#include "settings/SettingsLocation.h"
 #include "shell/TemplateDialog.h"
 
 class QLineEdit;
@@ -16,14 +17,16 @@ class QLineEdit;
 // taken as typed; the drawing pass interprets them. Below them, the
 // Locator box shows the Maidenhead locator of the latitude and longitude
 // typed, and a locator typed into it fills them in with the centre of its
-// square. The locator is no setting: it is neither kept nor saved.
+// square. The locator is no setting: it is neither kept nor saved. A line
+// at the foot names the settings file in use and where "Save" writes.
 class LocationDialog : public TemplateDialog {
     Q_OBJECT
 public:
-    LocationDialog(const MapSettings& settings, HelpWindow& help, QWidget* parent);
+    LocationDialog(const MapSettings& settings, const SettingsFile& file, HelpWindow& help,
+                   QWidget* parent);
 
     const MapSettings& settings() const { return m_settings; }
-    // Whether "Save" was ticked: the settings go to world.loc.
+    // Whether "Save" was ticked: the settings go to the file's save path.
     bool SaveTicked() const;
 
     void accept() override;
@@ -38,6 +41,7 @@ private:
     QLineEdit* Edit(int id) const;
     void OnLocatorEdited(const QString& text);
     void OnCoordinatesChanged();
+    void AddFileNote(const SettingsFile& file);
 
     MapSettings m_settings;
     std::vector<std::function<bool()>> m_takeBack;

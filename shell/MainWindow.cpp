@@ -16,11 +16,14 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QShortcut>
+#include <QStatusBar>
+#include <cstdio>
 
 #include "cli/DataFiles.h"
 #include "cli/PrintedPage.h"
 #include "files/FileAccess.h"
 #include "files/OutputFile.h"
+#include "settings/Options.h"
 #include "shell/LocationDialog.h"
 #include "shell/MapPrinting.h"
 #include "shell/MapView.h"
@@ -32,9 +35,15 @@ const QString kRecentFileSection = QStringLiteral("Recent File List");
 const QString kPreviewPagesKey = QStringLiteral("Settings/PreviewPages");
 const QString kUntitled = QStringLiteral("Untitled");
 
+// Where ProfilePath says, by the same XDG rules as the settings; Qt's own
+// place when the environment names no config folder.
 QSettings Profile() {
-    return QSettings(QSettings::IniFormat, QSettings::UserScope,
-                     QCoreApplication::applicationName());
+    const std::string path = ProfilePath();
+    if (path.empty()) {
+        return QSettings(QSettings::IniFormat, QSettings::UserScope,
+                         QCoreApplication::applicationName());
+    }
+    return QSettings(ShownPath(path), QSettings::IniFormat);
 }
 
 QString RecentFileKey(int number) {
@@ -45,7 +54,12 @@ int CommandOf(const QAction* action) { return action != nullptr ? action->data()
 
 }  // namespace
 
-MainWindow::MainWindow() : m_view(new MapView(this)), m_documentTitle(kUntitled) {
+MainWindow::MainWindow(StartPlace start)
+    : m_view(new MapView(this)),
+      m_settingsFile(FindSettingsFile(kMapSettingsName, std::string(), start)),
+      m_documentTitle(kUntitled) {
+    if (!m_settingsFile.readPath.empty()) m_view->Settings().Load(m_settingsFile.readPath);
+    ShowOptionsWarnings(Options::Load(FindSettingsFile(kOptionsName, std::string(), start)));
     resize(kWindowWidth, kWindowHeight);
     setWindowIcon(QIcon(QStringLiteral(":/kartola.svg")));
     setWindowTitle(kTitle);
@@ -201,14 +215,25 @@ void MainWindow::Location() {
     MapSettings& settings = m_view->Settings();
     // Without an owner, as it always was: it is placed on the screen by
     // itself, not over the main window.
-    LocationDialog dialog(settings, m_help, nullptr);
+    LocationDialog dialog(settings, m_settingsFile, m_help, nullptr);
     if (!dialog.exec()) return;
     settings = dialog.settings();
-    std::string why;
-    if (dialog.SaveTicked() && !settings.Save("world.loc", why)) {
-        ShowMessage(QStringLiteral("Cannot save world.loc: %1.").arg(QString::fromLocal8Bit(why)));
-    }
+    if (dialog.SaveTicked()) SaveSettings(settings);
     m_view->Redraw();
+}
+
+// Where the settings file in use saves; a file made there is the one in use
+// from then on.
+void MainWindow::SaveSettings(const MapSettings& settings) {
+    std::string why;
+    if (SaveSettingsFile(m_settingsFile, settings.ToFileText(), why)) {
+        m_settingsFile = SavedSettingsFile(m_settingsFile);
+        return;
+    }
+    const std::string& path = m_settingsFile.savePath;
+    ShowMessage(QStringLiteral("Cannot save %1: %2.")
+                    .arg(path.empty() ? QString::fromLatin1(kMapSettingsName) : ShownPath(path),
+                         QString::fromLocal8Bit(why)));
 }
 
 void MainWindow::About() {
@@ -294,4 +319,16 @@ void MainWindow::SaveProfile() const {
     for (int i = 0; i < m_recentFiles.size(); ++i)
         profile.setValue(RecentFileKey(i + 1), m_recentFiles[i]);
     profile.setValue(kPreviewPagesKey, m_previewPages);
+}
+
+// A bad world.ini is said, and never stops the window: on stderr, and in a
+// status bar that only then appears.
+void MainWindow::ShowOptionsWarnings(const Options& options) {
+    if (options.Warnings().empty()) return;
+    QStringList lines;
+    for (const std::string& warning : options.Warnings()) {
+        std::fprintf(stderr, "kartola: %s\n", warning.c_str());
+        lines << QString::fromStdString(warning);
+    }
+    statusBar()->showMessage(lines.join(QStringLiteral("; ")));
 }

@@ -5,10 +5,13 @@
 #include <functional>
 #include <memory>
 
+#include "settings/SettingsLocation.h"
 #include "shell/HelpWindow.h"
 #include "shell/WindowData.h"
 
 class MapView;
+struct MapSettings;
+class Options;
 class QPrinter;
 
 // The main window: the menus and keys, each command one QAction (or, for a
@@ -20,7 +23,8 @@ class QPrinter;
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    MainWindow();
+    // The settings are those FindSettingsFile finds for a start from `start`.
+    explicit MainWindow(StartPlace start = StartPlace::Terminal);
     ~MainWindow() override;
 
     // A new document when `path` is empty, else the file opened as the
@@ -50,6 +54,7 @@ private:
     void SaveFile();
     void PrintSetup();
     void Location();
+    void SaveSettings(const MapSettings& settings);
     void About();
     // F1: the topic of the highlighted menu item, else the main window's.
     void Help();
@@ -60,8 +65,10 @@ private:
     void SetDocumentPath(const QString& path);
     void LoadProfile();
     void SaveProfile() const;
+    void ShowOptionsWarnings(const Options& options);
 
     MapView* m_view;
+    SettingsFile m_settingsFile;  // the world.loc read, and where Save writes
     HelpWindow m_help;
     std::unique_ptr<QPrinter> m_printer;
     QString m_documentPath;

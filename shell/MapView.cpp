@@ -82,7 +82,6 @@ MapView::MapView(QWidget* parent)
       m_clickWaiting(std::make_shared<std::atomic<bool>>(false)) {
     m_drawing.setMaxThreadCount(1);
     m_drawing.setExpiryTimeout(-1);
-    m_settings.Load();
     setObjectName(QStringLiteral("testing"));  // the view's name since the first version
     setAttribute(Qt::WA_OpaquePaintEvent);
     setBackgroundRole(QPalette::Base);

@@ -28,7 +28,8 @@ class MapReadout;
 class MapView : public QWidget {
     Q_OBJECT
 public:
-    // Fills the settings from world.loc in the current folder, or the defaults.
+    // With the default settings; the main window fills them from the file
+    // in use before the first pass.
     explicit MapView(QWidget* parent = nullptr);
     ~MapView() override;
 

@@ -7,6 +7,12 @@ kartola=$(realpath "$1")
 data=$(realpath "$(dirname "$0")/data")
 passed=0
 failed=0
+# The developer's own settings never reach a row: empty XDG folders of the
+# script's own (rows that want others set them).
+xdg=$(mktemp -d)
+mkdir "$xdg/config" "$xdg/site" "$xdg/data"
+export XDG_CONFIG_HOME="$xdg/config" XDG_CONFIG_DIRS="$xdg/site" XDG_DATA_HOME="$xdg/data"
+trap 'rm -rf "$xdg"' EXIT
 
 # check NAME EXPECTED_STATUS "FILES THAT MUST EXIST" "FILES THAT MUST NOT" -- ARGS...
 # Optional, set for one row: SETUP runs in the folder first; CAUSE must be
@@ -635,6 +641,130 @@ if [ "$render_status" -eq 0 ] && [ -s "$work/map.png" ] && [ "$print_status" -eq
 else
     echo "FAIL program_without_shell_module (render $render_status, print $print_status)"
     sed 's/^/    stderr: /' "$work/stderr.txt"
+    failed=$((failed + 1))
+fi
+rm -rf "$work"
+
+# Where world.loc is found: --loc, the current folder, the user's config
+# folder, a site folder, else the defaults; relative or empty XDG variables
+# count as unset. Each row makes its files in a home of its own (HOME/work
+# is the current folder), runs --help (which names the file in use) and
+# --to, whose answer must be that of the file named with --loc.
+# lookup_row NAME "FILES: here user site given" IN_USE [VARIABLE=VALUE...]
+lookup_row() {
+    local name=$1 files=$2 in_use=$3
+    shift 3
+    local root
+    root=$(mktemp -d)
+    mkdir -p "$root/home/work"
+    local -A place=([here]="$root/home/work/world.loc" [user]="$root/config/kartola/world.loc"
+        [home_config]="$root/home/.config/kartola/world.loc" [site]="$root/site/kartola/world.loc"
+        [given]="$root/given.loc")
+    local latitude=10
+    for f in $files; do
+        mkdir -p "$(dirname "${place[$f]}")"
+        sed "2s/.*/${latitude}N/" "$data/plate.loc" >"${place[$f]}"
+        latitude=$((latitude + 10))
+    done
+    local given=()
+    [[ " $files " == *" given "* ]] && given=(--loc "${place[given]}")
+    local run=(env HOME="$root/home" XDG_CONFIG_HOME="$root/config"
+        XDG_CONFIG_DIRS="relative:$root/no-site:$root/site" "$@" "$kartola")
+    local help answer expected="" problems=""
+    help=$(cd "$root/home/work" && "${run[@]}" --help "${given[@]}" | grep '^Now in use: ')
+    answer=$(cd "$root/home/work" && "${run[@]}" --to 0,0 "${given[@]}" 2>/dev/null)
+    if [ "$in_use" = defaults ]; then
+        [ "$help" = "Now in use: the built-in defaults" ] || problems+=" --help says '$help';"
+        expected=$("$kartola" --to 0,0 --home 51:28.667N,0:00.089W 2>/dev/null)
+    else
+        local path=${place[$in_use]}
+        [ "$in_use" = here ] && path=world.loc
+        [ "$help" = "Now in use: $path" ] || problems+=" --help says '$help', not $path;"
+        expected=$("$kartola" --to 0,0 --loc "${place[$in_use]}" 2>/dev/null)
+    fi
+    [ -n "$answer" ] && [ "$answer" = "$expected" ] || problems+=" --to gave '$answer', not '$expected';"
+    if [ -n "$problems" ]; then
+        echo "FAIL lookup_$name:$problems"
+        failed=$((failed + 1))
+    else
+        passed=$((passed + 1))
+    fi
+    rm -rf "$root"
+}
+lookup_row nothing "" defaults
+lookup_row current_folder_first "here user site" here
+lookup_row user_config_before_site "user site" user
+lookup_row site_default "site" site
+lookup_row given_beats_all "here user site given" given
+lookup_row relative_config_home_ignored "home_config" home_config XDG_CONFIG_HOME=config
+lookup_row empty_config_home_ignored "home_config" home_config XDG_CONFIG_HOME=
+# A file in use that cannot be read is said, as for ./world.loc.
+xdg_root=$(mktemp -d)
+mkdir -p "$xdg_root/kartola/world.loc"
+CAUSE="settings file $xdg_root/kartola/world.loc is a folder" ENVIRONMENT="XDG_CONFIG_HOME=$xdg_root" \
+    check user_config_file_is_a_folder 1 "" "" -- --to FN20
+rm -rf "$xdg_root"
+
+# world.ini: [render] size for a render without --size, which overrides it;
+# a bad value or a file that cannot be read gives the default and one
+# warning, and the map is still drawn; keys it does not know change nothing.
+# ini_row NAME "SETUP" SIZE WARNINGS [CAUSE] -- ARGS...
+png_size() {
+    od -An -tu1 -j16 -N8 "$1" | awk '{ printf "%dx%d", (($1*256+$2)*256+$3)*256+$4, (($5*256+$6)*256+$7)*256+$8 }'
+}
+ini_row() {
+    local name=$1 setup=$2 size=$3 warnings=$4 cause=$5
+    shift 6
+    local work problems=""
+    work=$(mktemp -d)
+    (cd "$work" && eval "$setup")
+    (cd "$work" && timeout 60 env XDG_CONFIG_HOME="$work/config" "$kartola" --render map.png \
+        --vec "$data/small.vec" "$@" >stdout.txt 2>stderr.txt)
+    local status=$?
+    [ "$status" -eq 0 ] || problems+=" status $status;"
+    [ "$(png_size "$work/map.png")" = "$size" ] || problems+=" size $(png_size "$work/map.png"), not $size;"
+    [ "$(grep -c . "$work/stderr.txt")" -eq "$warnings" ] || problems+=" not $warnings warning lines;"
+    [ -z "$cause" ] || grep -q -e "$cause" "$work/stderr.txt" || problems+=" the warning does not say '$cause';"
+    if [ -n "$problems" ]; then
+        echo "FAIL ini_$name:$problems"
+        sed 's/^/    stderr: /' "$work/stderr.txt"
+        failed=$((failed + 1))
+    else
+        passed=$((passed + 1))
+    fi
+    rm -rf "$work"
+}
+ini_row size "printf '[render]\\nsize = 120x80\\n' >world.ini" 120x80 0 "" --
+ini_row size_flag_overrides "printf '[render]\\nsize=120x80\\n' >world.ini" 50x60 0 "" -- --size 50x60
+ini_row size_in_the_config_folder "mkdir -p config/kartola && printf '[render]\\nsize=90x70\\n' >config/kartola/world.ini" \
+    90x70 0 "" --
+ini_row bad_size "printf '[render]\\nsize=huge\\n' >world.ini" 400x400 1 'world.ini: \[render\] size = "huge" is not' --
+ini_row folder "mkdir world.ini" 400x400 1 "world.ini is a folder; the defaults are used" --
+ini_row pipe "mkfifo world.ini" 400x400 1 "world.ini is not a regular file" --
+ini_row not_utf8 "printf '[render]\\nsize=\\377\\n' >world.ini" 400x400 1 "is not UTF-8" --
+ini_row duplicate_key "printf '[render]\\nsize=120x80\\nsize=10x10\\n' >world.ini" 120x80 1 "comes again" --
+
+# Keys it does not know change nothing: the device log is as without it.
+work=$(mktemp -d)
+(cd "$work" && "$kartola" --render a.png --log a.log 2>/dev/null)
+printf '[rings]\nunit=mi\n[grayline]\nshown=true\n' >"$work/world.ini"
+(cd "$work" && "$kartola" --render b.png --log b.log 2>"$work/stderr.txt")
+if [ -s "$work/a.log" ] && cmp -s "$work/a.log" "$work/b.log" && [ ! -s "$work/stderr.txt" ]; then
+    passed=$((passed + 1))
+else
+    echo "FAIL ini_unknown_keys_change_nothing"
+    failed=$((failed + 1))
+fi
+# world.vec of the user's data folder comes before the shipped one.
+mkdir -p "$work/data/kartola" "$work/elsewhere"
+cp "$data/small.vec" "$work/data/kartola/world.vec"
+(cd "$work/elsewhere" && XDG_DATA_HOME="$work/data" "$kartola" --render c.png --log c.log 2>/dev/null)
+(cd "$work" && "$kartola" --render d.png --log d.log --vec "$data/small.vec" 2>/dev/null)
+if grep -qx "# world.vec: $work/data/kartola/world.vec" "$work/elsewhere/c.log" &&
+    cmp -s <(grep -v '^# world.vec:' "$work/elsewhere/c.log") <(grep -v '^# world.vec:' "$work/d.log"); then
+    passed=$((passed + 1))
+else
+    echo "FAIL world_vec_from_the_user_data_folder"
     failed=$((failed + 1))
 fi
 rm -rf "$work"

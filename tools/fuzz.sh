@@ -11,7 +11,7 @@ seconds=${1:-600}
 [ $# -gt 0 ] && shift
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(vector_reader settings_load coordinate_text place_text drawing_pass
-                                   record_stream run_length_deflater)
+                                   record_stream run_length_deflater options_file)
 
 cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DKARTOLA_FUZZ=ON \
       -DKARTOLA_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
