@@ -117,3 +117,15 @@ std::optional<double> NextSunCrossing(LatLon place, double fromSeconds, double e
     }
     return std::nullopt;
 }
+
+SunEvents SunEventsAfter(LatLon place, double fromSeconds) {
+    constexpr double kDaySeconds = 86400;
+    constexpr double kElevations[] = {kSunriseElevationDeg, kCivilTwilightDeg, kNauticalTwilightDeg,
+                                      kAstronomicalTwilightDeg};
+    SunEvents events;
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        events[i] =
+            NextSunCrossing(place, fromSeconds, kElevations[i / 2], i % 2 == 0, kDaySeconds);
+    }
+    return events;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -62,3 +63,9 @@ constexpr double kAstronomicalTwilightDeg = -18;
 // not tell apart from none.
 std::optional<double> NextSunCrossing(LatLon place, double fromSeconds, double elevationDeg,
                                       bool rising, double withinSeconds);
+
+// The next sunrise, sunset, civil dawn, civil dusk, nautical dawn, nautical
+// dusk, astronomical dawn and astronomical dusk at `place` strictly after
+// `fromSeconds` and within a day of it, each none when it does not come.
+using SunEvents = std::array<std::optional<double>, 8>;
+SunEvents SunEventsAfter(LatLon place, double fromSeconds);

@@ -130,15 +130,39 @@ void DrawGreatCircleOverlay(CDC& dc, const MapRequest& request, const Caption& c
     DrawLabel(dc, x, y, std::string("Latitude: ").append(caption.latitude));
     y += largeLine;
     DrawLabel(dc, x, y, std::string("Longitude: ").append(caption.longitude));
+    if (caption.sun.empty()) return;
+    y += largeLine;
+    DrawLabel(dc, x, y, std::string(caption.sun));
 }
 
 }  // namespace
 
-int CaptionHeightBound(const PassTools& tools) {
+int CaptionHeightBound(const PassTools& tools, int lineCount) {
     // The large font is 1.2 times the normal one; rounding each of its
     // ascent, descent and size adds at most a few device units more.
     const int largeLineBound = tools.normalLineHeight * 5 / 4 + 2;
-    return kCaptionGapLines * tools.normalLineHeight + kCaptionLines * largeLineBound;
+    return kCaptionGapLines * tools.normalLineHeight + lineCount * largeLineBound;
+}
+
+int CaptionLineCount(const MapRequest& request, const Caption& caption) {
+    return (request.degrees ? kCaptionLines : 0) + (caption.sun.empty() ? 0 : 1);
+}
+
+void DrawSunCaptionAlone(CDC& dc, const MapRequest& request, const Caption& caption,
+                         const MapFrame& frame, const PassTools& tools) {
+    dc.SetTextColor(kBlack);
+    if (tools.printing && request.mapType == MapType::GreatCircle) {
+        dc.SetTextAlign(TA_CENTER);
+        dc.SelectObject(tools.largeFont);
+        DrawLabel(
+            dc, frame.m_nCenterX,
+            frame.m_nPrintOffset + 2 * frame.m_nCenterY + kCaptionGapLines * tools.normalLineHeight,
+            std::string(caption.sun));
+        return;
+    }
+    dc.SetTextAlign(TA_LEFT);
+    dc.SelectObject(tools.largeFont);
+    DrawLabel(dc, 0, 0, std::string(caption.sun));
 }
 
 void DrawOverlays(CDC& dc, const MapRequest& request, const Caption& caption, const MapFrame& frame,

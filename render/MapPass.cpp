@@ -2,6 +2,7 @@
 
 #include "geo/MapFrame.h"
 #include "geo/MapRequest.h"
+#include "render/GreyLineOverlay.h"
 #include "render/MapOverlays.h"
 #include "render/PassTools.h"
 #include "render/RecordStream.h"
@@ -171,7 +172,9 @@ int DrawMap(CDC& dc, const MapRequest& request, const Caption& caption, MapFrame
     tools.labelUnit = static_cast<int>((variablePitch ? 3 : 2) * aveCharWidth * kLabelWidthFactor);
 
     if (tools.printing) {
-        frame.FitPrintedPage(request, request.degrees ? CaptionHeightBound(tools) : 0);
+        const int captionLines = CaptionLineCount(request, caption);
+        frame.FitPrintedPage(request,
+                             captionLines > 0 ? CaptionHeightBound(tools, captionLines) : 0);
     }
     frame.ReserveLabelMargin(tools.labelUnit);
 
@@ -204,8 +207,11 @@ int DrawMap(CDC& dc, const MapRequest& request, const Caption& caption, MapFrame
     tools.overlayPen = dc.CreatePen(0, overlayColour);
     const HGDIOBJ previousPen = dc.SelectObject(pens.defaultPen);
 
+    if (request.greyLine) DrawGreyLine(dc, request, frame, tools);
     DrawRecords(dc, reader, request, frame, pens, tools);
     if (request.degrees) DrawOverlays(dc, request, caption, frame, tools);
+    if (!caption.sun.empty() && !(request.degrees && request.mapType == MapType::GreatCircle))
+        DrawSunCaptionAlone(dc, request, caption, frame, tools);
 
     dc.SelectStockObject(SYSTEM_FONT);
     dc.SelectObject(previousPen);
