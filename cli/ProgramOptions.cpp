@@ -2,12 +2,14 @@
 
 #include <QGuiApplication>
 #include <cstdio>
+#include <ctime>
 #include <optional>
 
 #include "cli/CommandLineSetup.h"
 #include "cli/HeadlessRender.h"
 #include "cli/Messages.h"
 #include "cli/OptionParser.h"
+#include "cli/SunQuery.h"
 #include "cli/TargetQuery.h"
 
 namespace {
@@ -23,6 +25,8 @@ bool Given(const ProgramArguments& arguments, std::string_view name) {
 
 // Options the output's kind has no use for are said, not silently dropped.
 void WarnOfIgnoredOptions(const ProgramArguments& arguments) {
+    if (Given(arguments, "--time") && !arguments.request.greyLine)
+        Fail(0, QStringLiteral("--time is for --grayline: ignored"));
     const auto kind = OutputKindOf(arguments.request.outputPath);
     if (!kind) return;
     const QString out = ShownValue(arguments.request.outputPath);
@@ -40,6 +44,21 @@ void WarnOfIgnoredOptions(const ProgramArguments& arguments) {
                         .arg(QLatin1String(option), out));
         }
     }
+}
+
+// The instant of --time, or the clock's.
+std::int64_t GivenOrNow(const ProgramArguments& arguments) {
+    return arguments.time.value_or(static_cast<std::int64_t>(std::time(nullptr)));
+}
+
+int QuerySun(const ProgramArguments& arguments) {
+    SunQuery query;
+    for (const std::string& target : arguments.words)
+        query.targets << QString::fromStdString(target);
+    query.settingsPath = arguments.request.settingsPath;
+    query.overrides = arguments.request.overrides;
+    query.utcSeconds = GivenOrNow(arguments);
+    return RunSunQuery(query);
 }
 
 int QueryTargets(const ProgramArguments& arguments) {
@@ -70,6 +89,7 @@ struct QtCommandLine {
 // options the output has no use for once it is written.
 int Render(const ProgramArguments& arguments, char* program) {
     RenderRequest request = arguments.request;
+    request.sunUtcSeconds = GivenOrNow(arguments);
     QString error;
     if (!CheckRenderRequest(request, error)) return Fail(2, error);
     QtCommandLine qt(program, arguments.qtArguments);
@@ -115,5 +135,6 @@ int ProgramMain(int& argc, char** argv) {
         return 0;
     }
     if (arguments.query) return QueryTargets(arguments);
+    if (arguments.sun) return QuerySun(arguments);
     return Render(arguments, argv[0]);
 }
