@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -14,6 +15,7 @@
 #include "geo/SunPosition.h"
 #include "render/GreyLineOverlay.h"
 #include "render/MapPass.h"
+#include "render/PassTools.h"
 #include "settings/MapRequestFromSettings.h"
 #include "settings/MapSettings.h"
 
@@ -148,6 +150,34 @@ INSTANTIATE_TEST_SUITE_P(Maps, GreyLineMaps, testing::ValuesIn(kMapCases),
                          [](const testing::TestParamInfo<MapCase>& param) {
                              return std::string(param.param.name);
                          });
+
+// Whatever the home, radius and instant a request holds, the grey line
+// ends, with no point left beyond the device's reach.
+TEST(GreyLine, EndsWhateverTheRequest) {
+    const double nan = std::nan("");
+    const double inf = HUGE_VAL;
+    const LatLon homes[] = {{0, 0},   {90, 0},  {-90, 180},     {95, 0},
+                            {nan, 0}, {0, inf}, {1e300, -1e300}};
+    const double radii[] = {-5, 1, 20000, inf, nan};
+    const std::int64_t instants[] = {-2208988800, 4133980799, INT64_MIN / 2};
+    for (const MapType type : {MapType::GreatCircle, MapType::Plate}) {
+        for (const LatLon& home : homes) {
+            for (const double radius : radii) {
+                for (const std::int64_t instant : instants) {
+                    MapRequest request = RequestFor(type, home, radius);
+                    request.greyLine = true;
+                    request.sunUtcSeconds = instant;
+                    const MapFrame frame = FrameFor(request, 300);
+                    FakeDeviceContext device;
+                    PassTools tools;
+                    tools.colourCount = 1000;
+                    DrawGreyLine(device, request, frame, tools);
+                    EXPECT_TRUE(device.alive.empty());
+                }
+            }
+        }
+    }
+}
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
