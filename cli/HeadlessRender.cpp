@@ -32,6 +32,7 @@
 #include "settings/MapRequestFromSettings.h"
 #include "settings/MapSettings.h"
 #include "settings/SettingsLocation.h"
+#include "text/InstantText.h"
 
 std::optional<OutputKind> OutputKindOf(const std::string& path) {
     const std::size_t dot = path.rfind('.');
@@ -62,6 +63,8 @@ struct Pass {
     std::ostream* log;
     const std::vector<LatLon>& paths;  // drawn over the map, from home
     FontconfigReading& fonts;
+    bool greyLine;
+    std::int64_t sunUtcSeconds;
 
     bool Draw(QPainter& painter, const QtDeviceContext::Facts& facts) const {
         fonts.Finish();
@@ -73,8 +76,16 @@ struct Pass {
 
     bool DrawOn(CDC& dc) const {
         MapFrame frame;
-        return DrawMapWithPaths(dc, MapRequestFromSettings(settings), CaptionFromSettings(settings),
-                                frame, vectorPath, paths) == 0;
+        MapRequest request = MapRequestFromSettings(settings);
+        Caption caption = CaptionFromSettings(settings);
+        std::string sunLine;
+        if (greyLine) {
+            request.greyLine = true;
+            request.sunUtcSeconds = sunUtcSeconds;
+            sunLine = "Sun: " + InstantCaptionText(sunUtcSeconds);
+            caption.sun = sunLine;
+        }
+        return DrawMapWithPaths(dc, request, caption, frame, vectorPath, paths) == 0;
     }
 };
 
@@ -233,8 +244,13 @@ bool RunRender(const RenderRequest& request, RenderHeadStart& headStart, QString
     if (!request.logPath.empty()) {
         log << "# Kartola " << KARTOLA_VERSION << "\n# world.vec: " << vectorPath << '\n';
     }
-    const Pass pass{settings, vectorPath, request.logPath.empty() ? nullptr : &log,
-                    request.overrides.paths, headStart.fonts};
+    const Pass pass{settings,
+                    vectorPath,
+                    request.logPath.empty() ? nullptr : &log,
+                    request.overrides.paths,
+                    headStart.fonts,
+                    request.greyLine,
+                    request.sunUtcSeconds};
     if (!Render(request, pass, headStart, out, error)) {
         if (error.isEmpty() && out.Failed()) error = WriteError(request.outputPath, out);
         if (error.isEmpty())

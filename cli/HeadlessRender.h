@@ -2,6 +2,7 @@
 
 #include <QSize>
 #include <QString>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -29,6 +30,8 @@ struct RenderRequest {
     std::string settingsPath;  // empty: the world.loc FindSettingsFile finds, or the defaults
     std::string vectorPath;    // empty: world.vec found by FindDataFilePath
     MapOverrides overrides;
+    bool greyLine = false;           // --grayline
+    std::int64_t sunUtcSeconds = 0;  // its instant, POSIX seconds
 };
 
 enum class OutputKind { Png, Svg, Pdf };

@@ -82,13 +82,20 @@ bool CheckCommand(const ProgramArguments& arguments, QString& error) {
         error = QStringLiteral("give --render or --to, not both");
         return false;
     }
-    if (!arguments.render && !arguments.query) {
+    if (arguments.sun && (arguments.render || arguments.query)) {
+        error = QStringLiteral("give --sun alone, not with --render or --to");
+        return false;
+    }
+    if (!arguments.render && !arguments.query && !arguments.sun) {
         error = QStringLiteral("give --render OUT or --to TARGET..., or see --help");
         return false;
     }
-    const unsigned command = arguments.render ? kUsedByRender : kUsedByQuery;
-    const QString commandName =
-        arguments.render ? QStringLiteral("--render") : QStringLiteral("--to");
+    const unsigned command = arguments.render  ? kUsedByRender
+                             : arguments.query ? kUsedByQuery
+                                               : kUsedBySun;
+    const QString commandName = arguments.render  ? QStringLiteral("--render")
+                                : arguments.query ? QStringLiteral("--to")
+                                                  : QStringLiteral("--sun");
     for (const OptionRow* row : arguments.given) {
         if ((row->use & command) != 0) continue;
         const QString user = row->group == OptionGroup::Window

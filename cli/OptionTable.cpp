@@ -6,6 +6,7 @@
 #include "cli/Messages.h"
 #include "device/QtDeviceContext.h"
 #include "settings/MapSettings.h"
+#include "text/InstantText.h"
 
 namespace {
 
@@ -112,6 +113,27 @@ bool TakePath(Values values, ProgramArguments& arguments, QString& error) {
     return arguments.request.overrides.AddPath(values[0], error);
 }
 
+bool TakeSun(Values, ProgramArguments& arguments, QString&) {
+    arguments.sun = true;
+    return true;
+}
+
+bool TakeGreyLine(Values, ProgramArguments& arguments, QString&) {
+    arguments.request.greyLine = true;
+    return true;
+}
+
+bool TakeTime(Values values, ProgramArguments& arguments, QString& error) {
+    std::string why;
+    arguments.time = ParseInstant(values[0], why);
+    if (!arguments.time) {
+        error = QStringLiteral("bad --time %1: %2")
+                    .arg(ShownValue(values[0]), QString::fromStdString(why));
+        return false;
+    }
+    return true;
+}
+
 bool TakeHelp(Values, ProgramArguments& arguments, QString&) {
     arguments.help = true;
     return true;
@@ -132,11 +154,17 @@ constexpr std::array kOptions = {
               "bearing, short-path and long-path km, tab-separated. A TARGET is a locator, "
               "LAT,LON or \"LAT LON\".",
               kUsedByQuery, OptionGroup::Command, TakeTo},
+    OptionRow{"--sun", "",
+              "Print the subsolar point, then for home and each TARGET: latitude, longitude, "
+              "locator, the Sun's elevation and azimuth, and the next sunrise, sunset, civil, "
+              "nautical and astronomical dawn and dusk within 24 hours (- for none), "
+              "tab-separated.",
+              kUsedBySun, OptionGroup::Command, TakeSun},
     OptionRow{"--loc", "FILE", "Settings file (default: the first world.loc found, see below).",
-              kUsedByAll, OptionGroup::Map, TakeLoc},
+              kUsedByAll | kUsedBySun, OptionGroup::Map, TakeLoc},
     OptionRow{"--home", kPlaces,
               "Home for this run (\"LAT LON\" too); it names the caption unless --name does.",
-              kUsedByAll, OptionGroup::Map, TakeHome},
+              kUsedByAll | kUsedBySun, OptionGroup::Map, TakeHome},
     OptionRow{"--name", "TEXT", "Location name for this run.", kUsedByAll, OptionGroup::Map,
               TakeName},
     OptionRow{"--radius", "KM", "Map radius for this run.", kUsedByAll, OptionGroup::Map,
@@ -161,6 +189,14 @@ constexpr std::array kOptions = {
               kUsedByRender, OptionGroup::Render, TakeVec},
     OptionRow{"--path", "TARGET", "Draw the path from home to TARGET (repeatable).", kUsedByRender,
               OptionGroup::Render, TakePath},
+    OptionRow{"--grayline", "",
+              "Draw day, night and the civil, nautical and astronomical twilights at --time.",
+              kUsedByRender, OptionGroup::Sun, TakeGreyLine},
+    OptionRow{"--time", "T",
+              "The instant of --grayline and --sun (default now), ISO 8601 with its zone: "
+              "2026-12-21T12:00Z or 2026-12-21T12:00:30+01:00. Years 1900 to 2100, whole "
+              "seconds, zones up to 18:00 from UTC; no leap second (:60).",
+              kUsedByRender | kUsedBySun, OptionGroup::Sun, TakeTime},
     OptionRow{"-p", "FILE", "Print FILE on the default printer.", kUsedByWindow,
               OptionGroup::Window, nullptr},
     OptionRow{"-pt", "FILE PRINTER DRIVER PORT",
@@ -200,6 +236,7 @@ constexpr std::array kHeadings = {
     OptionGroupHeading{OptionGroup::Command, "Commands without a window:"},
     OptionGroupHeading{OptionGroup::Map, "Map options, for --render and --to:"},
     OptionGroupHeading{OptionGroup::Render, "Render options:"},
+    OptionGroupHeading{OptionGroup::Sun, "The Sun, for --render and --sun:"},
     OptionGroupHeading{OptionGroup::Window, "The window program (kartola [FILE]):"},
     OptionGroupHeading{OptionGroup::Qt,
                        "Qt's options, passed on to a render's Qt (one dash or two):"},

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -21,6 +23,8 @@ struct OptionRow;
 struct ProgramArguments {
     bool render = false;                   // --render OUT
     bool query = false;                    // --to
+    bool sun = false;                      // --sun
+    std::optional<std::int64_t> time;      // --time, POSIX seconds; none: now
     bool help = false;                     // --help
     bool version = false;                  // --version
     RenderRequest request;                 // the output, the files and the map options
@@ -34,11 +38,12 @@ enum OptionUse : unsigned {
     kUsedByRender = 1,
     kUsedByQuery = 2,
     kUsedByWindow = 4,  // the window program and its printing: read by it
+    kUsedBySun = 8,
     kUsedByAll = kUsedByRender | kUsedByQuery,
 };
 
 // Where --help lists an option.
-enum class OptionGroup { Command, Map, Render, Window, Qt, Program };
+enum class OptionGroup { Command, Map, Render, Sun, Window, Qt, Program };
 
 // Takes an option's values (as many as the row names) into `arguments`;
 // false with one line in `error` for a bad value.

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <cstdio>
+#include <ctime>
 #include <optional>
 
 #include "cli/CommandLineSetup.h"
@@ -9,6 +10,7 @@
 #include "cli/Messages.h"
 #include "cli/OptionParser.h"
 #include "cli/OptionsFile.h"
+#include "cli/SunQuery.h"
 #include "cli/TargetQuery.h"
 #include "settings/SettingsLocation.h"
 
@@ -25,6 +27,8 @@ bool Given(const ProgramArguments& arguments, std::string_view name) {
 
 // Options the output's kind has no use for are said, not silently dropped.
 void WarnOfIgnoredOptions(const ProgramArguments& arguments) {
+    if (Given(arguments, "--time") && !arguments.request.greyLine)
+        Fail(0, QStringLiteral("--time is for --grayline: ignored"));
     const auto kind = OutputKindOf(arguments.request.outputPath);
     if (!kind) return;
     const QString out = ShownValue(arguments.request.outputPath);
@@ -49,6 +53,21 @@ std::string SettingsInUseText(const std::string& givenPath) {
     const SettingsFile file = FindSettingsFile(kMapSettingsName, givenPath, StartPlace::Terminal);
     return "Now in use: " + (file.readPath.empty() ? "the built-in defaults" : file.readPath) +
            "\n";
+}
+
+// The instant of --time, or the clock's.
+std::int64_t GivenOrNow(const ProgramArguments& arguments) {
+    return arguments.time.value_or(static_cast<std::int64_t>(std::time(nullptr)));
+}
+
+int QuerySun(const ProgramArguments& arguments) {
+    SunQuery query;
+    for (const std::string& target : arguments.words)
+        query.targets << QString::fromStdString(target);
+    query.settingsPath = arguments.request.settingsPath;
+    query.overrides = arguments.request.overrides;
+    query.utcSeconds = GivenOrNow(arguments);
+    return RunSunQuery(query);
 }
 
 int QueryTargets(const ProgramArguments& arguments) {
@@ -79,6 +98,7 @@ struct QtCommandLine {
 // options the output has no use for once it is written.
 int Render(const ProgramArguments& arguments, char* program) {
     RenderRequest request = arguments.request;
+    request.sunUtcSeconds = GivenOrNow(arguments);
     QString error;
     if (!CheckRenderRequest(request, error)) return Fail(2, error);
     QtCommandLine qt(program, arguments.qtArguments);
@@ -130,5 +150,6 @@ int ProgramMain(int& argc, char** argv) {
     }
     SayOptionsWarnings(options);
     if (arguments.query) return QueryTargets(arguments);
+    if (arguments.sun) return QuerySun(arguments);
     return Render(arguments, argv[0]);
 }

@@ -1,18 +1,11 @@
 #include "cli/TargetQuery.h"
 
-#include <unistd.h>
-
-#include <cmath>
-#include <cstdio>
 #include <string>
 #include <vector>
 
-#include "cli/DataFiles.h"
 #include "cli/Messages.h"
-#include "files/FileAccess.h"
+#include "cli/QueryAnswer.h"
 #include "geo/HomePath.h"
-#include "settings/MapSettings.h"
-#include "text/CoordinateText.h"
 #include "text/PathText.h"
 #include "text/PlaceText.h"
 
@@ -28,36 +21,17 @@ int RunTargetQuery(const TargetQuery& query) {
         targets.push_back(*target);
     }
 
-    MapSettings settings;
-    QString error;
-    SettingsOrigin origin;
-    if (!LoadSettings(query.settingsPath, settings, error, origin)) return Fail(1, error);
-    query.overrides.ApplyTo(settings);
     LatLon home;
-    ParseLatLon(settings.m_szLatitude, settings.m_szLongitude, home.latDeg, home.lonDeg);
-    if (!IsOnEarth(home)) {
-        return Fail(1, QStringLiteral("home %1, %2 lies off the earth")
-                           .arg(QString::fromLocal8Bit(settings.m_szLatitude),
-                                QString::fromLocal8Bit(settings.m_szLongitude)));
-    }
+    bool builtInHome = false;
+    QString error;
+    if (!LoadHome(query.settingsPath, query.overrides, home, builtInHome, error))
+        return Fail(1, error);
 
     std::string lines;
     for (const LatLon& target : targets)
         lines += TargetLine(target, PathFromHome(home, target)) + '\n';
-    // Straight to the descriptor, every write checked: an answer cut short by
-    // a full disk or a reader that went away must not end as a success.
-    int writeError = std::fflush(stdout) == 0 ? 0 : errno;
-    if (writeError == 0) WriteAll(STDOUT_FILENO, lines.data(), lines.size(), writeError);
-    if (writeError != 0) {
-        return Fail(1, QStringLiteral("cannot write the answer: %1")
-                           .arg(QString::fromLocal8Bit(SystemErrorText(writeError))));
-    }
+    const int status = WriteAnswer(lines);
     // Headings from a home the user never chose look like their own.
-    if (origin == SettingsOrigin::Defaults && !query.overrides.latitudeText) {
-        Fail(0, QStringLiteral("no world.loc found: the headings are from the built-in default "
-                               "home, %1; give yours with --home LOCATOR|LAT,LON or save it in "
-                               "the window's Location dialog")
-                    .arg(QLatin1String(DefaultHome::kLocation)));
-    }
-    return 0;
+    if (status == 0 && builtInHome) SayBuiltInHome();
+    return status;
 }

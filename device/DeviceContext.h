@@ -24,8 +24,13 @@ enum DeviceCapability { NUMCOLORS, HORZRES, VERTRES };
 enum TextAlignment : unsigned { TA_LEFT = 0, TA_CENTER = 6 };
 enum StockObject { SYSTEM_FONT };
 
-// A pen or font made by a device; 0 is no object.
+// A pen, brush or font made by a device; 0 is no object.
 using HGDIOBJ = std::uint32_t;
+
+struct POINT {
+    int x = 0;
+    int y = 0;
+};
 
 // The mouse cursors a pass uses; LoadCursor(IDC_WAIT) gives the wait cursor.
 using HCURSOR = std::uint32_t;
@@ -49,6 +54,10 @@ struct CRect {
     int bottom = 0;
 };
 
+// What SelectClip limits drawing to: the whole device, a rectangle or the
+// ellipse inscribed in one.
+enum class ClipShape { None, Rectangle, Ellipse };
+
 // Points per inch times ten over the screen's vertical resolution: a font of
 // `size` tenths of a point is size x kScreenLogPixelsY / 720 device units
 // high on every device, printers included.
@@ -69,6 +78,12 @@ public:
     // and a solid pen; width 0 is one device pixel.
     virtual win::HGDIOBJ CreatePointFont(int pointSizeTenths, const std::string& faceName) = 0;
     virtual win::HGDIOBJ CreatePen(int width, win::COLORREF colour) = 0;
+    // A pen of dots, one device pixel wide for width 0: a twilight's line on
+    // a two-colour device, where no shade can tell it from sunset's.
+    virtual win::HGDIOBJ CreateDottedPen(int width, win::COLORREF colour) = 0;
+    // A brush that lays `colour` over what is drawn, `alpha` of 255 parts
+    // opaque (0 to 255): night's shades over the map.
+    virtual win::HGDIOBJ CreateAlphaBrush(win::COLORREF colour, int alpha) = 0;
     // Draws with `object` from now on; returns the object of its kind that it
     // replaces.
     virtual win::HGDIOBJ SelectObject(win::HGDIOBJ object) = 0;
@@ -91,6 +106,16 @@ public:
     // start and end points draw it whole.
     virtual void Arc(int left, int top, int right, int bottom, int startX, int startY, int endX,
                      int endY) = 0;
+    // Fills `ringCount` closed rings, `counts[i]` points each, one after
+    // another in `points`, with the selected brush as one area under the
+    // even-odd rule (ALTERNATE): a point inside an odd number of rings is
+    // filled, so a ring inside another cuts a hole. No outline is drawn.
+    virtual void PolyPolygon(const win::POINT* points, const int* counts, int ringCount) = 0;
+    // From now on nothing is drawn outside `box` (ClipShape::Rectangle) or
+    // the ellipse inscribed in it (ClipShape::Ellipse); ClipShape::None
+    // draws on the whole device again. The box's right and bottom are
+    // outside it, as for Arc.
+    virtual void SelectClip(ClipShape shape, const CRect& box) = 0;
 
     // The cursor while a pass runs; returns the cursor it replaced.
     virtual win::HCURSOR SetCursor(win::HCURSOR cursor) = 0;

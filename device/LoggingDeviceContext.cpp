@@ -77,6 +77,22 @@ HGDIOBJ LoggingDeviceContext::CreatePen(int width, COLORREF colour) {
     return pen;
 }
 
+HGDIOBJ LoggingDeviceContext::CreateDottedPen(int width, COLORREF colour) {
+    const HGDIOBJ pen = m_device.CreateDottedPen(width, colour);
+    const std::string name = "pen" + std::to_string(++m_penCount);
+    m_names[pen] = name;
+    m_log << "CreateDottedPen " << name << ' ' << width << ' ' << ColourText(colour) << '\n';
+    return pen;
+}
+
+HGDIOBJ LoggingDeviceContext::CreateAlphaBrush(COLORREF colour, int alpha) {
+    const HGDIOBJ brush = m_device.CreateAlphaBrush(colour, alpha);
+    const std::string name = "brush" + std::to_string(++m_brushCount);
+    m_names[brush] = name;
+    m_log << "CreateAlphaBrush " << name << ' ' << ColourText(colour) << ' ' << alpha << '\n';
+    return brush;
+}
+
 HGDIOBJ LoggingDeviceContext::SelectObject(HGDIOBJ object) {
     m_log << "SelectObject " << NameOf(object) << '\n';
     return m_device.SelectObject(object);
@@ -135,6 +151,29 @@ void LoggingDeviceContext::Arc(int left, int top, int right, int bottom, int sta
     m_log << "Arc " << left << ' ' << top << ' ' << right << ' ' << bottom << ' ' << startX << ' '
           << startY << ' ' << endX << ' ' << endY << '\n';
     m_device.Arc(left, top, right, bottom, startX, startY, endX, endY);
+}
+
+void LoggingDeviceContext::PolyPolygon(const win::POINT* points, const int* counts, int ringCount) {
+    m_log << "PolyPolygon " << ringCount;
+    int total = 0;
+    for (int i = 0; i < ringCount; ++i) {
+        m_log << ' ' << counts[i];
+        total += counts[i];
+    }
+    for (int i = 0; i < total; ++i) m_log << ' ' << points[i].x << ' ' << points[i].y;
+    m_log << '\n';
+    m_device.PolyPolygon(points, counts, ringCount);
+}
+
+void LoggingDeviceContext::SelectClip(ClipShape shape, const CRect& box) {
+    m_log << "SelectClip ";
+    if (shape == ClipShape::None) {
+        m_log << "none\n";
+    } else {
+        m_log << (shape == ClipShape::Ellipse ? "ellipse " : "rect ") << box.left << ' ' << box.top
+              << ' ' << box.right << ' ' << box.bottom << '\n';
+    }
+    m_device.SelectClip(shape, box);
 }
 
 HCURSOR LoggingDeviceContext::SetCursor(HCURSOR cursor) {

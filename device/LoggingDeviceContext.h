@@ -12,6 +12,8 @@
 //
 //   GetDeviceCaps NUMCOLORS -1      CreatePen pen1 0 #ff0000
 //   SelectObject pen1               TextOut 300 14 "Latitude: 51:28.667N"
+//
+// The grey line's operations are described in docs/device-log.md.
 class LoggingDeviceContext : public CDC {
 public:
     LoggingDeviceContext(CDC& device, std::ostream& log);
@@ -21,6 +23,8 @@ public:
     CRect GetClientRect() override;
     win::HGDIOBJ CreatePointFont(int pointSizeTenths, const std::string& faceName) override;
     win::HGDIOBJ CreatePen(int width, win::COLORREF colour) override;
+    win::HGDIOBJ CreateDottedPen(int width, win::COLORREF colour) override;
+    win::HGDIOBJ CreateAlphaBrush(win::COLORREF colour, int alpha) override;
     win::HGDIOBJ SelectObject(win::HGDIOBJ object) override;
     void SelectStockObject(win::StockObject object) override;
     bool DeleteObject(win::HGDIOBJ object) override;
@@ -33,6 +37,8 @@ public:
     void SetPixel(int x, int y, win::COLORREF colour) override;
     void Arc(int left, int top, int right, int bottom, int startX, int startY, int endX,
              int endY) override;
+    void PolyPolygon(const win::POINT* points, const int* counts, int ringCount) override;
+    void SelectClip(ClipShape shape, const CRect& box) override;
     win::HCURSOR SetCursor(win::HCURSOR cursor) override;
     int ShowCursor(bool show) override;
     int PeekLeftButtonDown() override;
@@ -46,6 +52,7 @@ private:
     std::unordered_map<win::HGDIOBJ, std::string> m_names;
     int m_fontCount = 0;
     int m_penCount = 0;
+    int m_brushCount = 0;
 };
 
 // "#rrggbb" in lower case.

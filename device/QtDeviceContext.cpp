@@ -33,7 +33,8 @@ namespace {
 
 constexpr HGDIOBJ kStockPen = 1;    // black, one pixel: current before any pass
 constexpr HGDIOBJ kSystemFont = 2;  // the stock SYSTEM_FONT
-constexpr HGDIOBJ kFirstObject = 3;
+constexpr HGDIOBJ kStockBrush = 3;  // no fill: current before any pass
+constexpr HGDIOBJ kFirstObject = 4;
 constexpr int kSystemFontPixels = 16;
 // Lines are clipped to the device grown by this much on every side, so that
 // Qt never sees coordinates far beyond the device.
@@ -100,11 +101,13 @@ QtDeviceContext::QtDeviceContext(QPainter& painter, const Facts& facts)
       m_facts(facts),
       m_nextObject(kFirstObject),
       m_selectedPen(kStockPen),
-      m_selectedFont(kSystemFont) {
+      m_selectedFont(kSystemFont),
+      m_selectedBrush(kStockBrush) {
     m_systemFont.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
     m_systemFont.setPixelSize(kSystemFontPixels);
     m_pens.emplace(kStockPen, MakePen(0, RGB(0, 0, 0)));
     m_penColours.emplace(kStockPen, RGB(0, 0, 0));
+    m_brushes.emplace(kStockBrush, QBrush(Qt::NoBrush));
     m_painter.setPen(m_pens.at(kStockPen));
     m_painter.setBrush(Qt::NoBrush);
     m_painter.setRenderHint(QPainter::Antialiasing, false);
@@ -167,8 +170,23 @@ HGDIOBJ QtDeviceContext::CreatePen(int width, COLORREF colour) {
     return handle;
 }
 
+HGDIOBJ QtDeviceContext::CreateDottedPen(int width, COLORREF colour) {
+    const HGDIOBJ handle = CreatePen(width, colour);
+    m_pens.at(handle).setStyle(Qt::DotLine);
+    return handle;
+}
+
+HGDIOBJ QtDeviceContext::CreateAlphaBrush(COLORREF colour, int alpha) {
+    QColor shade = ToQColor(colour);
+    shade.setAlpha(std::clamp(alpha, 0, 255));
+    const HGDIOBJ handle = m_nextObject++;
+    m_brushes.emplace(handle, QBrush(shade));
+    return handle;
+}
+
 HGDIOBJ QtDeviceContext::SelectObject(HGDIOBJ object) {
     if (object == m_selectedPen) return object;  // every record selects its pen
+    if (m_brushes.count(object) != 0) return std::exchange(m_selectedBrush, object);
     if (auto pen = m_pens.find(object); pen != m_pens.end()) {
         FlushPending();
         m_painter.setPen(pen->second);
@@ -184,9 +202,12 @@ HGDIOBJ QtDeviceContext::SelectObject(HGDIOBJ object) {
 void QtDeviceContext::SelectStockObject(StockObject) { m_selectedFont = kSystemFont; }
 
 bool QtDeviceContext::DeleteObject(HGDIOBJ object) {
-    if (object == m_selectedPen || object == m_selectedFont || object < kFirstObject) return false;
+    if (object == m_selectedPen || object == m_selectedFont || object == m_selectedBrush ||
+        object < kFirstObject) {
+        return false;
+    }
     m_penColours.erase(object);
-    return m_pens.erase(object) + m_fonts.erase(object) != 0;
+    return m_pens.erase(object) + m_fonts.erase(object) + m_brushes.erase(object) != 0;
 }
 
 const QFont& QtDeviceContext::CurrentFont() const {
@@ -382,6 +403,47 @@ void QtDeviceContext::Arc(int left, int top, int right, int bottom, int, int, in
     const QRect box =
         QRect(QPoint(left, top), QPoint(right, bottom)).normalized().adjusted(0, 0, -1, -1);
     m_painter.drawEllipse(box);
+}
+
+void QtDeviceContext::PolyPolygon(const win::POINT* points, const int* counts, int ringCount) {
+    FlushPending();
+    QPainterPath area;
+    area.setFillRule(Qt::OddEvenFill);
+    for (int ring = 0; ring < ringCount; ++ring) {
+        QPolygon polygon;
+        polygon.reserve(std::max(counts[ring], 0));
+        for (int i = 0; i < counts[ring]; ++i, ++points)
+            polygon.append(QPoint(points->x, points->y));
+        area.addPolygon(polygon);
+        area.closeSubpath();
+    }
+    m_painter.fillPath(area, m_brushes.at(m_selectedBrush));
+}
+
+void QtDeviceContext::SelectClip(ClipShape shape, const CRect& box) {
+    FlushPending();
+    const QRect rect = QRect(QPoint(box.left, box.top), QPoint(box.right, box.bottom))
+                           .normalized()
+                           .adjusted(0, 0, -1, -1);
+    // The clip the painter came with (a window's update region) stays:
+    // the pass's clip only narrows it.
+    if (!m_ownClip) {
+        m_ownClip = true;
+        m_hadClip = m_painter.hasClipping();
+        if (m_hadClip) m_givenClip = m_painter.clipPath();
+    }
+    if (m_hadClip) {
+        m_painter.setClipPath(m_givenClip);
+    } else {
+        m_painter.setClipping(false);
+    }
+    const Qt::ClipOperation operation = m_hadClip ? Qt::IntersectClip : Qt::ReplaceClip;
+    if (shape == ClipShape::Rectangle) m_painter.setClipRect(rect, operation);
+    if (shape == ClipShape::Ellipse) {
+        QPainterPath ellipse;
+        ellipse.addEllipse(rect);
+        m_painter.setClipPath(ellipse, operation);
+    }
 }
 
 HCURSOR QtDeviceContext::SetCursor(HCURSOR cursor) { return std::exchange(m_cursor, cursor); }

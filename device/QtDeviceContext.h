@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QBrush>
 #include <QFont>
 #include <QPainterPath>
 #include <QPen>
@@ -36,6 +37,8 @@ public:
     CRect GetClientRect() override;
     win::HGDIOBJ CreatePointFont(int pointSizeTenths, const std::string& faceName) override;
     win::HGDIOBJ CreatePen(int width, win::COLORREF colour) override;
+    win::HGDIOBJ CreateDottedPen(int width, win::COLORREF colour) override;
+    win::HGDIOBJ CreateAlphaBrush(win::COLORREF colour, int alpha) override;
     win::HGDIOBJ SelectObject(win::HGDIOBJ object) override;
     void SelectStockObject(win::StockObject object) override;
     bool DeleteObject(win::HGDIOBJ object) override;
@@ -48,6 +51,8 @@ public:
     void SetPixel(int x, int y, win::COLORREF colour) override;
     void Arc(int left, int top, int right, int bottom, int startX, int startY, int endX,
              int endY) override;
+    void PolyPolygon(const win::POINT* points, const int* counts, int ringCount) override;
+    void SelectClip(ClipShape shape, const CRect& box) override;
     win::HCURSOR SetCursor(win::HCURSOR cursor) override;
     int ShowCursor(bool show) override;
     int PeekLeftButtonDown() override;
@@ -76,10 +81,12 @@ private:
     std::unordered_map<win::HGDIOBJ, QFont> m_fonts;
     std::unordered_map<win::HGDIOBJ, QPen> m_pens;
     std::unordered_map<win::HGDIOBJ, win::COLORREF> m_penColours;
+    std::unordered_map<win::HGDIOBJ, QBrush> m_brushes;
     win::COLORREF m_penColour = win::RGB(0, 0, 0);  // of the selected pen
     win::HGDIOBJ m_nextObject;
     win::HGDIOBJ m_selectedPen;
     win::HGDIOBJ m_selectedFont;
+    win::HGDIOBJ m_selectedBrush;
     QPoint m_current;
     QRect m_guard;        // lines are clipped to this before they reach Qt
     QPolygon m_polyline;  // consecutive LineTo calls, drawn as one path
@@ -93,6 +100,9 @@ private:
     QPainterPath m_lines;
     win::COLORREF m_textColour = win::RGB(0, 0, 0);
     unsigned m_textAlign = win::TA_LEFT;
+    bool m_ownClip = false;  // SelectClip has been called
+    bool m_hadClip = false;
+    QPainterPath m_givenClip;
     win::HCURSOR m_cursor = 0;
     int m_cursorCount = 0;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 enum class MapType { GreatCircle, Plate };
 
 // What a drawing pass is asked to draw, as numbers. Its caller makes it
@@ -18,4 +20,7 @@ struct MapRequest {
     bool degrees = false;     // the overlays and, on the great-circle map, the caption
     bool thickLines = false;  // continents two device pixels wide
     bool redLettering = false;
+    // The grey line of the Sun at an instant, POSIX seconds (UTC).
+    bool greyLine = false;
+    std::int64_t sunUtcSeconds = 0;
 };

@@ -27,7 +27,7 @@ while IFS='|' read -r typed expected; do
   fi
 done <<'CASES'
 kartola --pa|--page --path
-kartola --gr|--great-circle
+kartola --gr|--grayline --great-circle
 kartola -p|-p -platform -platformpluginpath -platformtheme -plugin -pt
 kartola --page |A4 Letter
 kartola --page L|Letter

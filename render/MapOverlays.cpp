@@ -132,30 +132,56 @@ void DrawGreatCircleOverlay(CDC& dc, const MapRequest& request, const Caption& c
     DrawLabel(dc, x, y, std::string("Latitude: ").append(caption.latitude));
     y += largeLine;
     DrawLabel(dc, x, y, std::string("Longitude: ").append(caption.longitude));
+    if (caption.sun.empty()) return;
+    y += largeLine;
+    DrawLabel(dc, x, y, std::string(caption.sun));
 }
 
 // The height of the caption block below a printed great-circle map, from the
 // bottom of the map's square to the end of its last line, at most: the large
 // font's lines are bounded from the normal line height, as the pass measures
 // only that one before it draws.
-int CaptionHeightBound(const PassTools& tools, int gapLines) {
+int CaptionHeightBound(const PassTools& tools, int gapLines, int lineCount) {
     // The large font is 1.2 times the normal one; rounding each of its
     // ascent, descent and size adds at most a few device units more.
     const int largeLineBound = tools.normalLineHeight * 5 / 4 + 2;
-    return gapLines * tools.normalLineHeight + kCaptionLines * largeLineBound;
+    return gapLines * tools.normalLineHeight + lineCount * largeLineBound;
 }
 
 }  // namespace
 
-void FitPrintedMap(MapFrame& frame, const MapRequest& request, PassTools& tools) {
-    if (!request.degrees) {
+int CaptionLineCount(const MapRequest& request, const Caption& caption) {
+    return (request.degrees ? kCaptionLines : 0) + (caption.sun.empty() ? 0 : 1);
+}
+
+void FitPrintedMap(MapFrame& frame, const MapRequest& request, const Caption& caption,
+                   PassTools& tools) {
+    const int lineCount = CaptionLineCount(request, caption);
+    if (lineCount == 0) {
         frame.FitPrintedPage(request, 0);
         return;
     }
     tools.captionGapLines = kCaptionGapLines;
-    if (!frame.PageHoldsLayout(request, CaptionHeightBound(tools, kCaptionGapLines)))
+    if (!frame.PageHoldsLayout(request, CaptionHeightBound(tools, kCaptionGapLines, lineCount)))
         tools.captionGapLines = kFittedCaptionGapLines;
-    frame.FitPrintedPage(request, CaptionHeightBound(tools, tools.captionGapLines));
+    frame.FitPrintedPage(request, CaptionHeightBound(tools, tools.captionGapLines, lineCount));
+}
+
+void DrawSunCaptionAlone(CDC& dc, const MapRequest& request, const Caption& caption,
+                         const MapFrame& frame, const PassTools& tools) {
+    dc.SetTextColor(kBlack);
+    if (tools.printing && request.mapType == MapType::GreatCircle) {
+        dc.SetTextAlign(TA_CENTER);
+        dc.SelectObject(tools.largeFont);
+        DrawLabel(dc, frame.m_nCenterX,
+                  frame.m_nPrintOffset + 2 * frame.m_nCenterY +
+                      tools.captionGapLines * tools.normalLineHeight,
+                  std::string(caption.sun));
+        return;
+    }
+    dc.SetTextAlign(TA_LEFT);
+    dc.SelectObject(tools.largeFont);
+    DrawLabel(dc, 0, 0, std::string(caption.sun));
 }
 
 void DrawOverlays(CDC& dc, const MapRequest& request, const Caption& caption, const MapFrame& frame,

@@ -13,10 +13,22 @@ struct Caption;
 void DrawOverlays(CDC& dc, const MapRequest& request, const Caption& caption, const MapFrame& frame,
                   const PassTools& tools);
 
+// The lines of the caption block a printed page keeps room for: the
+// location's three when degrees are shown, and the Sun's line of the grey
+// line.
+int CaptionLineCount(const MapRequest& request, const Caption& caption);
+
 // For a printed page: fits the map and, below a great-circle map, its
 // caption onto the page (MapFrame::FitPrintedPage), and chooses where the
 // caption begins. Paper that holds the upright layout keeps the caption
 // four normal lines below the map's square; where the map has to shrink
 // (landscape) the caption follows it one line below, so that the page's
 // height goes to the map rather than to empty paper.
-void FitPrintedMap(MapFrame& frame, const MapRequest& request, PassTools& tools);
+void FitPrintedMap(MapFrame& frame, const MapRequest& request, const Caption& caption,
+                   PassTools& tools);
+
+// The caption's Sun line where no caption is drawn (the plate, or the
+// great-circle map without degrees): at the top left, or centred under a
+// printed great-circle map.
+void DrawSunCaptionAlone(CDC& dc, const MapRequest& request, const Caption& caption,
+                         const MapFrame& frame, const PassTools& tools);

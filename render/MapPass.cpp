@@ -2,6 +2,7 @@
 
 #include "geo/MapFrame.h"
 #include "geo/MapRequest.h"
+#include "render/GreyLineOverlay.h"
 #include "render/MapOverlays.h"
 #include "render/PassTools.h"
 #include "render/RecordStream.h"
@@ -170,7 +171,7 @@ int DrawMap(CDC& dc, const MapRequest& request, const Caption& caption, MapFrame
     const bool variablePitch = !measured || (metrics.tmPitchAndFamily & kVariablePitchBit) != 0;
     tools.labelUnit = static_cast<int>((variablePitch ? 3 : 2) * aveCharWidth * kLabelWidthFactor);
 
-    if (tools.printing) FitPrintedMap(frame, request, tools);
+    if (tools.printing) FitPrintedMap(frame, request, caption, tools);
     frame.ReserveLabelMargin(tools.labelUnit);
 
     dc.SetTextColor(tools.colour() && request.redLettering ? kRed : kBlack);
@@ -202,8 +203,11 @@ int DrawMap(CDC& dc, const MapRequest& request, const Caption& caption, MapFrame
     tools.overlayPen = dc.CreatePen(0, overlayColour);
     const HGDIOBJ previousPen = dc.SelectObject(pens.defaultPen);
 
+    if (request.greyLine) DrawGreyLine(dc, request, frame, tools);
     DrawRecords(dc, reader, request, frame, pens, tools);
     if (request.degrees) DrawOverlays(dc, request, caption, frame, tools);
+    if (!caption.sun.empty() && !(request.degrees && request.mapType == MapType::GreatCircle))
+        DrawSunCaptionAlone(dc, request, caption, frame, tools);
 
     dc.SelectStockObject(SYSTEM_FONT);
     dc.SelectObject(previousPen);

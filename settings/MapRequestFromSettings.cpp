@@ -21,5 +21,5 @@ MapRequest MapRequestFromSettings(const MapSettings& settings) {
 }
 
 Caption CaptionFromSettings(const MapSettings& settings) {
-    return {settings.m_szLocation, settings.m_szLatitude, settings.m_szLongitude};
+    return {settings.m_szLocation, settings.m_szLatitude, settings.m_szLongitude, {}};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -26,13 +27,16 @@ public:
 
     // What was left alive or selected at the end of a pass.
     std::map<win::HGDIOBJ, bool> alive;  // object -> is a pen
+    std::set<win::HGDIOBJ> brushes;      // of those alive, the brushes
     win::HGDIOBJ selectedPen = kInitialPen;
+    win::HGDIOBJ selectedBrush = kInitialBrush;
     win::HGDIOBJ selectedFont = kInitialFont;
     int cursorShowCount = 0;
     win::HCURSOR cursor = kInitialCursor;
 
     static constexpr win::HGDIOBJ kInitialPen = 1;
     static constexpr win::HGDIOBJ kInitialFont = 2;
+    static constexpr win::HGDIOBJ kInitialBrush = 3;
     static constexpr win::HCURSOR kInitialCursor = 77;
 
     bool IsPrinting() override { return printing; }
@@ -42,16 +46,25 @@ public:
     CRect GetClientRect() override { return client; }
     win::HGDIOBJ CreatePointFont(int, const std::string&) override { return Make(false); }
     win::HGDIOBJ CreatePen(int, win::COLORREF) override { return Make(true); }
+    win::HGDIOBJ CreateDottedPen(int, win::COLORREF) override { return Make(true); }
+    win::HGDIOBJ CreateAlphaBrush(win::COLORREF, int) override {
+        const win::HGDIOBJ brush = Make(false);
+        brushes.insert(brush);
+        return brush;
+    }
     win::HGDIOBJ SelectObject(win::HGDIOBJ object) override {
         const bool pen = object == kInitialPen || (alive.count(object) && alive[object]);
-        win::HGDIOBJ& slot = pen ? selectedPen : selectedFont;
+        const bool brush = object == kInitialBrush || brushes.count(object) != 0;
+        win::HGDIOBJ& slot = pen ? selectedPen : brush ? selectedBrush : selectedFont;
         const win::HGDIOBJ previous = slot;
         slot = object;
         return previous;
     }
     void SelectStockObject(win::StockObject) override { selectedFont = kInitialFont; }
     bool DeleteObject(win::HGDIOBJ object) override {
-        if (object == selectedPen || object == selectedFont) return false;
+        if (object == selectedPen || object == selectedFont || object == selectedBrush)
+            return false;
+        brushes.erase(object);
         return alive.erase(object) != 0;
     }
     int GetTextMetrics(win::TEXTMETRIC& out) override {
@@ -66,6 +79,8 @@ public:
     void LineTo(int, int) override {}
     void SetPixel(int, int, win::COLORREF) override {}
     void Arc(int, int, int, int, int, int, int, int) override {}
+    void PolyPolygon(const win::POINT*, const int*, int) override {}
+    void SelectClip(ClipShape, const CRect&) override {}
     win::HCURSOR SetCursor(win::HCURSOR next) override { return std::exchange(cursor, next); }
     int ShowCursor(bool show) override { return cursorShowCount += show ? 1 : -1; }
     bool QueryAbort() override { return ++queries >= abortAtQuery && abortAtQuery > 0; }

@@ -768,6 +768,35 @@ else
     failed=$((failed + 1))
 fi
 rm -rf "$work"
+# The Sun. --grayline draws day, night and the twilights at --time; --sun
+# prints the subsolar point and the sun times of home and the targets. A
+# --time that cannot be read exactly is refused before anything is written
+# (a single argument cannot reach 1 MB: the system's limit is 128 KiB).
+check grayline_png_and_log 0 "map.png map.log" "" -- --render map.png --log map.log --grayline \
+    --time 2026-12-21T12:00Z
+check grayline_plate_pdf 0 "map.pdf" "" -- --render map.pdf --grayline --plate \
+    --time 2026-06-21T00:00:30+02:00
+check grayline_mono_svg_now 0 "map.svg" "" -- --render map.svg --grayline --mono
+for row in "no_zone 2026-12-21T12:00 zone" "leap_second 2016-12-31T23:59:60Z leap second" \
+    "fraction 2026-12-21T12:00:30.5Z fraction" "zone_25h 2026-12-21T12:00+25:00 18:00" \
+    "year_1899 1899-12-31T23:59Z year" "year_2101 2101-01-01T00:00Z year" \
+    "no_such_day 2026-02-29T12:00Z day" "lower_case 2026-12-21t12:00z date and time"; do
+    read -r name value cause <<<"$row"
+    CAUSE="$cause" check "time_$name" 2 "" "map.png" -- --render map.png --grayline --time "$value"
+    CAUSE="$cause" check "sun_time_$name" 2 "" "" -- --sun --time "$value"
+done
+CAUSE="too long" LONGEST=200 check time_128k 2 "" "map.png" -- --render map.png --grayline \
+    --time "$(head -c 131071 /dev/zero | tr '\0' 9)"
+CAUSE="not with" check sun_and_render 2 "" "map.png" -- --sun --render map.png
+CAUSE="is for --render, not --sun" check sun_grayline 2 "" "" -- --sun --grayline
+CAUSE="is for --render, not --to" check to_time 2 "" "" -- --to FN20 --time 2026-12-21T12:00Z
+CAUSE="bad target" check sun_bad_target 2 "" "" -- --sun --home FN20 SS00
+CAUSE="--time is for --grayline" check time_without_grayline 0 "map.png" "" -- --render map.png \
+    --time 2026-12-21T12:00Z
+check_stdout sun_greenwich_solstice_and_tromso "subsolar${tab}-23.435${tab}179.455
+51.476900${tab}0.000000${tab}JO01al${tab}-61.95${tab}1.1${tab}2026-12-21T08:03Z${tab}2026-12-21T15:53Z${tab}2026-12-21T07:23Z${tab}2026-12-21T16:33Z${tab}2026-12-21T06:40Z${tab}2026-12-21T17:17Z${tab}2026-12-21T05:59Z${tab}2026-12-21T17:57Z
+69.650000${tab}18.960000${tab}JP99lp${tab}-42.35${tab}24.5${tab}-${tab}-${tab}2026-12-21T08:31Z${tab}2026-12-21T12:53Z${tab}2026-12-21T06:47Z${tab}2026-12-21T14:38Z${tab}2026-12-21T05:28Z${tab}2026-12-21T15:56Z" -- \
+    --sun --time 2026-12-21T01:00+01:00 --home 51.4769,0 69.65,18.96
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

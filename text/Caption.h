@@ -9,4 +9,6 @@ struct Caption {
     std::string_view location;
     std::string_view latitude;
     std::string_view longitude;
+    // The grey line's instant, "Sun: 2026-12-21 12:00 UTC"; empty without it.
+    std::string_view sun;
 };

@@ -8,13 +8,6 @@
 #include "geo/MapFrameInverse.h"
 #include "text/CoordinateText.h"
 
-namespace {
-
-constexpr const char* kDegreeSign = "\u00b0";
-
-// As printf's "%.Nf" writes it in the C locale, whatever the user's locale
-// says: these texts are logged and fed back to the command line, where a
-// decimal comma would not read.
 std::string Printed(int decimals, double value) {
     char text[512];  // room for any double in full
     const auto end =
@@ -22,12 +15,15 @@ std::string Printed(int decimals, double value) {
     return std::string(text, end);
 }
 
-// One decimal, with 359.96 written as 0.0 rather than 360.0.
 std::string Bearing(double bearingDeg) {
     constexpr double kTenths = 10;
     const double rounded = std::round(bearingDeg * kTenths) / kTenths;
     return Printed(1, rounded >= 360 ? rounded - 360 : rounded);
 }
+
+namespace {
+
+constexpr const char* kDegreeSign = "\u00b0";
 
 std::string Way(double bearingDeg, double km) {
     return Bearing(bearingDeg) + kDegreeSign + " " + Printed(0, km) + " km";

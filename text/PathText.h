@@ -14,6 +14,14 @@ struct MapFrame;
 // carry one decimal, distances none (a kilometre is finer than any map
 // shows), except on the command line, which gives one decimal throughout.
 
+// As printf's "%.Nf" writes it in the C locale, whatever the user's locale
+// says: these texts are logged and fed back to the command line, where a
+// decimal comma would not read.
+std::string Printed(int decimals, double value);
+
+// A bearing with one decimal, 359.96 written as 0.0 rather than 360.0.
+std::string Bearing(double bearingDeg);
+
 // The label beside a target: short-path bearing and distance,
 // "51.2° 5552 km"; a target it puts at 0 km reads "0.0° 0 km", as home does.
 std::string PathLabel(const HomePath& path);
