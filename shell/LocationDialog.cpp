@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QValidator>
 
@@ -134,6 +135,9 @@ void LocationDialog::accept() {
 void LocationDialog::OnLocatorEdited(const QString& text) {
     std::string error;
     const auto centre = LocatorCentre(text.toStdString(), error);
+    SetLocatorStatus(centre || text.isEmpty()
+                         ? QString()
+                         : QStringLiteral("Not a locator: ") + QString::fromStdString(error));
     if (!centre) return;  // half typed, or not a locator: the boxes stay
     m_fillingCoordinates = true;
     Edit(kLatitudeBox)->setText(QString::fromStdString(FormatLatitude(centre->latDeg)));
@@ -151,4 +155,9 @@ void LocationDialog::OnCoordinatesChanged() {
     std::string error;
     const auto position = ParsePlace(place.toStdString(), error);
     Edit(kLocatorBox)->setText(position ? QString::fromStdString(LocatorOf(*position)) : QString());
+    SetLocatorStatus(QString());
+}
+
+void LocationDialog::SetLocatorStatus(const QString& text) {
+    qobject_cast<QLabel*>(Control(kLocatorStatus))->setText(text);
 }

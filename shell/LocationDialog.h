@@ -38,6 +38,8 @@ private:
     QLineEdit* Edit(int id) const;
     void OnLocatorEdited(const QString& text);
     void OnCoordinatesChanged();
+    // Beside the Locator box: why the locator typed is none, or nothing.
+    void SetLocatorStatus(const QString& text);
 
     MapSettings m_settings;
     std::vector<std::function<bool()>> m_takeBack;

@@ -27,7 +27,8 @@ const std::vector<KeyCommand>& MainWindowKeys() {
 }
 
 const DialogTemplate& LocationTemplate() {
-    // The locator row is below the rest: they keep their places.
+    // The locator row and its status are below the rest: they keep their
+    // places.
     static const DialogTemplate kTemplate{
         kLocationBoxId,
         "Location",
@@ -65,6 +66,8 @@ const DialogTemplate& LocationTemplate() {
             {K::Static, -1, "Locator", 9, 238, 40, 8},
             {K::Edit, kLocatorBox, "", 55, 236, 55, 12},
             {K::Static, -1, "Maidenhead", 113, 238, 50, 8},
+            // Says why a locator typed is none; empty while it is one.
+            {K::Static, kLocatorStatus, "", 55, 250, 147, 16},
         }};
     return kTemplate;
 }

@@ -68,6 +68,7 @@ enum ControlId : int {
     kMercatorButton = 1018,
     kThickLinesBox = 1019,
     kLocatorBox = 1020,
+    kLocatorStatus = 1021,
 };
 
 enum class ControlKind {

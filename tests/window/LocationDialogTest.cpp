@@ -92,6 +92,7 @@ private slots:
     void locatorBoxFillsLatitudeAndLongitude_data();
     void locatorBoxFillsLatitudeAndLongitude();
     void latitudeAndLongitudeShowTheirLocator();
+    void locatorBoxSaysWhyATextIsNoLocator();
 
 private:
     std::unique_ptr<WorkFolder> m_folder;
@@ -467,6 +468,59 @@ void LocationDialogTest::latitudeAndLongitudeShowTheirLocator() {
         QCOMPARE(halfTyped, QString());
         QCOMPARE(southWest, QString::fromStdString(LocatorOf({-33.87, -151.2})));
         QCOMPARE(ShownNow().value(1), QStringLiteral("51:28.667N"));
+    });
+}
+
+namespace {
+
+// What the dialog says about what was typed into `box`: the texts of the
+// labels shown at its right or just below it, but for its unit's name.
+QString SaidBelow(QDialog* dialog, QLineEdit* box) {
+    const QRect boxArea(box->mapTo(dialog, QPoint(0, 0)), box->size());
+    QString said;
+    for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+        const QRect area(label->mapTo(dialog, QPoint(0, 0)), label->size());
+        const bool nextToBox = area.left() >= boxArea.left() && area.top() >= boxArea.top() &&
+                               area.top() <= boxArea.bottom() + boxArea.height() &&
+                               dialog->rect().contains(area);
+        if (label->isVisible() && nextToBox && label->text() != QLatin1String("Maidenhead"))
+            said += label->text();
+    }
+    return said;
+}
+
+}  // namespace
+
+// "ZZ99" is no locator: the dialog says why beside the box and leaves the
+// latitude and longitude as they were; a locator typed over it, or a
+// latitude typed, takes the words away.
+void LocationDialogTest::locatorBoxSaysWhyATextIsNoLocator() {
+    RunWindowProgram([] {
+        QString latitudeBefore;
+        QString latitudeAfter;
+        QString saidOnBad;
+        QString saidOnGood;
+        QString saidOnLatitude;
+        WithLocationDialog([&](QDialog* dialog) {
+            QLineEdit* box = Edit(dialog, "Locator");
+            latitudeBefore = Edit(dialog, "Latitude")->text();
+            box->selectAll();
+            QTest::keyClicks(box, QStringLiteral("ZZ99"));
+            latitudeAfter = Edit(dialog, "Latitude")->text();
+            saidOnBad = SaidBelow(dialog, box);
+            box->selectAll();
+            QTest::keyClicks(box, QStringLiteral("FN20"));
+            saidOnGood = SaidBelow(dialog, box);
+            QTest::keyClicks(box, QStringLiteral("Q"));
+            QTest::keyClicks(Edit(dialog, "Latitude"), QStringLiteral("1"));
+            saidOnLatitude = SaidBelow(dialog, box);
+            Click(ButtonNamed(dialog, QStringLiteral("Cancel")));
+        });
+        QCOMPARE(latitudeAfter, latitudeBefore);
+        QVERIFY2(saidOnBad.contains(QStringLiteral("\"Z\" at 1 is not a field letter A to R")),
+                 qPrintable(saidOnBad));
+        QCOMPARE(saidOnGood, QString());
+        QCOMPARE(saidOnLatitude, QString());
     });
 }
 
