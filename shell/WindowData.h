@@ -110,6 +110,8 @@ inline constexpr const char* kHelpFailedText = "Failed to launch help.";
 inline constexpr const char* kTextTooLongText =
     "Please enter a shorter text: this box holds %1 bytes and the text takes %2 "
     "(a letter with an accent takes two or more).";
+inline constexpr const char* kPasteCutText =
+    "This box holds %1 bytes: %2 of the %3 bytes pasted fit, and the rest was cut.";
 // In place of the map when a redraw finds no memory; a resize tries again.
 inline constexpr const char* kNoMemoryText =
     "Not enough memory to draw the map at this window size.";

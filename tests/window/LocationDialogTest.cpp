@@ -4,10 +4,12 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -93,6 +95,8 @@ private slots:
     void locatorBoxFillsLatitudeAndLongitude();
     void latitudeAndLongitudeShowTheirLocator();
     void locatorBoxSaysWhyATextIsNoLocator();
+    void pasteTakesWhatFitsAndSaysTheRestWasCut_data();
+    void pasteTakesWhatFitsAndSaysTheRestWasCut();
 
 private:
     std::unique_ptr<WorkFolder> m_folder;
@@ -521,6 +525,62 @@ void LocationDialogTest::locatorBoxSaysWhyATextIsNoLocator() {
                  qPrintable(saidOnBad));
         QCOMPARE(saidOnGood, QString());
         QCOMPARE(saidOnLatitude, QString());
+    });
+}
+
+void LocationDialogTest::pasteTakesWhatFitsAndSaysTheRestWasCut_data() {
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<bool>("selectAll");
+    QTest::addColumn<QKeySequence>("pasteKey");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QString>("message");         // empty: nothing was cut
+    const QString sixtyBytes(30, QChar(0x00f3));  // "ó" takes two bytes
+    QTest::newRow("over the whole name")
+        << "Old name" << true << QKeySequence(Qt::CTRL | Qt::Key_V) << sixtyBytes
+        << QString(24, QChar(0x00f3))
+        << "This box holds 49 bytes: 48 of the 60 bytes pasted fit, and the rest was cut.";
+    QTest::newRow("at the end, a character left out whole")
+        << QString(40, QLatin1Char('x')) << false << QKeySequence(Qt::SHIFT | Qt::Key_Insert)
+        << QString(4, QChar(0x20ac)) << QString(40, QLatin1Char('x')) + QString(3, QChar(0x20ac))
+        << "This box holds 49 bytes: 9 of the 12 bytes pasted fit, and the rest was cut.";
+    QTest::newRow("into a full box")
+        << QString(49, QLatin1Char('x')) << false << QKeySequence(Qt::CTRL | Qt::Key_V) << "abc"
+        << QString(49, QLatin1Char('x'))
+        << "This box holds 49 bytes: 0 of the 3 bytes pasted fit, and the rest was cut.";
+    QTest::newRow("what fits is pasted whole")
+        << "Munich" << false << QKeySequence(Qt::CTRL | Qt::Key_V) << ", Bavaria"
+        << "Munich, Bavaria" << QString();
+}
+
+// The name box takes what fits of a text pasted into it, in whole
+// characters, and says the rest was cut; OK takes the name it shows.
+void LocationDialogTest::pasteTakesWhatFitsAndSaysTheRestWasCut() {
+    QFETCH(QString, before);
+    QFETCH(bool, selectAll);
+    QFETCH(QKeySequence, pasteKey);
+    QFETCH(QString, clipboard);
+    QFETCH(QString, after);
+    QFETCH(QString, message);
+    RunWindowProgram([&] {
+        QStringList messages;
+        QString shown;
+        {
+            const MessageWatch watch;
+            WithLocationDialog([&](QDialog* dialog) {
+                QLineEdit* name = Edit(dialog, "Location");
+                name->setText(before);
+                if (selectAll) name->selectAll();
+                QGuiApplication::clipboard()->setText(clipboard);
+                QTest::keySequence(name, pasteKey);
+                shown = name->text();
+                ClickOk(dialog);
+            });
+            messages = watch.Texts();
+        }
+        QCOMPARE(shown, after);
+        QCOMPARE(messages, message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(ShownNow().value(0), after);
     });
 }
 
