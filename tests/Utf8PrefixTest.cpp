@@ -1,8 +1,8 @@
-#include "text/Utf8Prefix.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "text/Utf8Prefix.h"
 
 namespace {
 
