@@ -23,6 +23,7 @@
 #include "shell/LocationDialog.h"
 #include "shell/MapPrinting.h"
 #include "shell/MapView.h"
+#include "shell/TargetDialog.h"
 
 namespace {
 
@@ -68,6 +69,10 @@ void MainWindow::CreateCommands() {
     AddCommand(file, QStringLiteral("E&xit"), kExit, [this] { close(); });
     AddCommand(bar, QStringLiteral("&Location"), kLocation, [this] { Location(); });
     AddCommand(bar, QStringLiteral("&Redraw"), kRedraw, [this] { m_view->Redraw(); });
+    AddCommand(bar, QStringLiteral("&Target..."), kTarget, [this] {
+        TargetDialog dialog(*m_view, m_help, this);
+        dialog.exec();
+    });
     QMenu* help = bar->addMenu(QStringLiteral("&Help"));
     AddCommand(help, QStringLiteral("&Help Topics"), kHelpTopics,
                [this] { m_help.ShowContents(); });

@@ -22,6 +22,8 @@ const std::vector<KeyCommand>& MainWindowKeys() {
         {QKeySequence(Qt::SHIFT | Qt::Key_F6), kPrevPane},
         {QKeySequence(Qt::SHIFT | Qt::Key_F1), kContextHelp},
         {QKeySequence(Qt::Key_F1), kHelp},
+        // Added to the original keys, none of which they take.
+        {QKeySequence(Qt::CTRL | Qt::Key_T), kTarget},
     };
     return kKeys;
 }
@@ -88,6 +90,28 @@ const DialogTemplate& AboutTemplate() {
             {K::Static, -1, "The Kartola developers", 138, 25, 60, 16},
             {K::Static, -1, "Free to use, copy and share", 82, 43, 110, 8},
             {K::DefPushButton, kOk, "OK", 164, 7, 32, 14},
+        }};
+    return kTemplate;
+}
+
+const DialogTemplate& TargetTemplate() {
+    static const DialogTemplate kTemplate{
+        kTargetBoxId,
+        "Target",
+        200,
+        174,
+        "MS Sans Serif",
+        8,
+        true,
+        {
+            {K::Static, -1, "Locator or lat,lon", 7, 9, 70, 8},
+            {K::Edit, kTargetBox, "", 80, 7, 113, 12},
+            {K::Static, kTargetFacts, "", 7, 24, 186, 32},
+            {K::DefPushButton, kAddPathButton, "&Add path", 143, 58, 50, 14},
+            {K::Static, -1, "Paths drawn", 7, 78, 80, 8},
+            {K::ListBox, kPathList, "", 7, 88, 186, 60},
+            {K::PushButton, kRemovePathButton, "&Remove", 7, 153, 50, 14},
+            {K::PushButton, kCancel, "Close", 143, 153, 50, 14},
         }};
     return kTemplate;
 }

@@ -28,6 +28,8 @@ enum Command : int {
     kPrevPane = 57681,
     kLocation = 130,
     kRedraw = 32772,
+    // Commands added to the original menu, in numbers it leaves free.
+    kTarget = 32773,
 };
 
 // Help contexts: a command's topic, and a window's by its number.
@@ -36,6 +38,7 @@ constexpr unsigned long kWindowHelp = 0x20000;
 constexpr int kMainWindowId = 128;
 constexpr int kAboutBoxId = 100;
 constexpr int kLocationBoxId = 130;
+constexpr int kTargetBoxId = 131;
 
 // The main window: 400 x 450, captioned with the title whatever the
 // document, no toolbar, no status bar.
@@ -71,6 +74,15 @@ enum ControlId : int {
     kLocatorStatus = 1021,
 };
 
+// Target dialog controls.
+enum TargetControlId : int {
+    kTargetBox = 1100,
+    kTargetFacts = 1101,
+    kAddPathButton = 1102,
+    kPathList = 1103,
+    kRemovePathButton = 1104,
+};
+
 enum class ControlKind {
     Edit,
     Static,
@@ -80,6 +92,7 @@ enum class ControlKind {
     DefPushButton,
     PushButton,
     Icon,
+    ListBox,
 };
 
 // One control; position and size in dialog units.
@@ -103,6 +116,7 @@ struct DialogTemplate {
 
 const DialogTemplate& LocationTemplate();
 const DialogTemplate& AboutTemplate();
+const DialogTemplate& TargetTemplate();
 
 // Messages. The limit counts bytes as the text is stored.
 inline constexpr const char* kPrintFailedText = "Could not start print job.";
