@@ -38,7 +38,8 @@ void TypeTarget(QDialog* dialog, const QString& text) {
 QStringList Listed(QDialog* dialog) {
     QStringList items;
     const auto* list = dialog->findChild<QListWidget*>();
-    for (int row = 0; list != nullptr && row < list->count(); ++row) items << list->item(row)->text();
+    for (int row = 0; list != nullptr && row < list->count(); ++row)
+        items << list->item(row)->text();
     return items;
 }
 
@@ -90,8 +91,8 @@ void TargetTest::typedPlaceShowsWhatItIsFromHome_data() {
     QTest::addColumn<bool>("canAdd");
     QTest::newRow("locator") << "fn20" << ReadoutOf({40.5, -75}) << true;
     QTest::newRow("latitude,longitude") << " 40.5,-75.25 " << ReadoutOf({40.5, -75.25}) << true;
-    QTest::newRow("degrees and minutes") << "33:52S,151:12E" << ReadoutOf({-33.0 - 52.0 / 60, 151.2})
-                                         << true;
+    QTest::newRow("degrees and minutes")
+        << "33:52S,151:12E" << ReadoutOf({-33.0 - 52.0 / 60, 151.2}) << true;
     QTest::newRow("no locator") << "ZZ99"
                                 << "Not a place: " << false;
     QTest::newRow("latitude beyond the pole") << "95,0"
