@@ -21,6 +21,7 @@
 #include "cli/DataFiles.h"
 #include "files/FileAccess.h"
 #include "shell/LocationDialog.h"
+#include "shell/MapExport.h"
 #include "shell/MapPrinting.h"
 #include "shell/MapView.h"
 #include "shell/TargetDialog.h"
@@ -64,7 +65,12 @@ void MainWindow::CreateCommands() {
     QMenu* file = bar->addMenu(QStringLiteral("&File"));
     AddCommand(file, QStringLiteral("&Print...\tCtrl+P"), kPrint,
                [this] { PrintWithDialog(*m_view, Printer(), m_documentTitle); });
+    AddCommand(file, QStringLiteral("Print Pre&view"), kPrintPreview,
+               [this] { PreviewPrint(*m_view, Printer()); });
     AddCommand(file, QStringLiteral("P&rint Setup..."), kPrintSetup, [this] { PrintSetup(); });
+    file->addSeparator();
+    AddCommand(file, QStringLiteral("&Export..."), kExport,
+               [this] { ExportWithDialogs(*m_view, this); });
     file->addSeparator();
     AddCommand(file, QStringLiteral("E&xit"), kExit, [this] { close(); });
     AddCommand(bar, QStringLiteral("&Location"), kLocation, [this] { Location(); });

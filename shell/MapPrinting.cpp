@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QPainter>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProgressDialog>
@@ -167,6 +168,15 @@ void PrintWithDialog(MapView& view, QPrinter& printer, const QString& document) 
     if (PrintIntoFile(printer, file, chosenFile))
         PrintPage(view, printer, &file, chosenFile, document);
     printer.setOutputFileName(chosenFile);  // what the next print dialog offers
+}
+
+void PreviewPrint(MapView& view, QPrinter& printer) {
+    QPrintPreviewDialog preview(&printer, &view);
+    preview.setWindowTitle(QStringLiteral("Print Preview"));
+    QObject::connect(
+        &preview, &QPrintPreviewDialog::paintRequested, &view,
+        [&view](QPrinter* page) { PrintPage(view, *page, nullptr, QString(), QString()); });
+    preview.exec();
 }
 
 bool PrintWithoutDialog(MapView& view, QPrinter& printer,

@@ -15,6 +15,7 @@ enum Command : int {
     kFileSave = 57603,
     kPrintSetup = 57606,
     kPrint = 57607,
+    kPrintPreview = 57609,
     kEditCopy = 57634,
     kEditCut = 57635,
     kEditPaste = 57637,
@@ -30,6 +31,7 @@ enum Command : int {
     kRedraw = 32772,
     // Commands added to the original menu, in numbers it leaves free.
     kTarget = 32773,
+    kExport = 32774,
 };
 
 // Help contexts: a command's topic, and a window's by its number.

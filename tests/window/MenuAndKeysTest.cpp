@@ -58,7 +58,8 @@ void MenuAndKeysTest::menuBarHasItsItemsInOrder() {
         QCOMPARE(ActionTexts(MainWindow()->menuBar()->actions()),
                  (QStringList{"&File", "&Location", "&Redraw", "&Target...", "&Help"}));
         QCOMPARE(ActionTexts(MenuOf(QStringLiteral("&File"))->actions()),
-                 (QStringList{"&Print...\tCtrl+P", "P&rint Setup...", "-", "E&xit"}));
+                 (QStringList{"&Print...\tCtrl+P", "Print Pre&view", "P&rint Setup...", "-",
+                              "&Export...", "-", "E&xit"}));
         QCOMPARE(ActionTexts(MenuOf(QStringLiteral("&Help"))->actions()),
                  (QStringList{"&Help Topics", "-", "&About kartola..."}));
         QVERIFY(MenuOf(QStringLiteral("&Location")) == nullptr);
