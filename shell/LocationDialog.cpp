@@ -65,9 +65,12 @@ public:
         }
         if (event->type() != QEvent::ContextMenu) return false;
         const std::unique_ptr<QMenu> menu(m_edit->createStandardContextMenu());
-        if (auto* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
-            paste->disconnect();
-            connect(paste, &QAction::triggered, this, &FittingPaste::Paste);
+        // Its Paste pastes here instead. Qt connects it by name in some
+        // versions and by member in others.
+        for (QAction* action : menu->actions()) {
+            if (disconnect(action, &QAction::triggered, m_edit, &QLineEdit::paste) ||
+                disconnect(action, SIGNAL(triggered()), m_edit, SLOT(paste())))
+                connect(action, &QAction::triggered, this, &FittingPaste::Paste);
         }
         menu->exec(static_cast<QContextMenuEvent*>(event)->globalPos());
         return true;

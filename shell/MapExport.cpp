@@ -17,12 +17,14 @@ namespace {
 QString ChooseFile(QWidget* parent) {
     QFileDialog dialog(parent, QStringLiteral("Export"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilters({QStringLiteral("PNG image (*.png)"), QStringLiteral("SVG drawing (*.svg)"),
+    dialog.setNameFilters({QStringLiteral("PNG image (*.png)"),
+                           QStringLiteral("SVG drawing (*.svg)"),
                            QStringLiteral("PDF page (*.pdf)")});
     dialog.setDefaultSuffix(QStringLiteral("png"));
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& type) {
-        dialog.setDefaultSuffix(type.section(QStringLiteral("*."), 1).chopped(1));
-    });
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog](const QString& type) {
+                         dialog.setDefaultSuffix(type.section(QStringLiteral("*."), 1).chopped(1));
+                     });
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 

@@ -154,13 +154,12 @@ void ExportTest::whatCannotBeExportedIsSaidAndNothingWritten() {
         Export(name, size);
         QTRY_COMPARE(messages.Texts().size(), 1);
         const QString message = messages.Texts()[0];
-        QVERIFY2(message.startsWith(QStringLiteral("Nothing was exported: ")) &&
-                     message.contains(said),
-                 qPrintable(message));
+        QVERIFY2(
+            message.startsWith(QStringLiteral("Nothing was exported: ")) && message.contains(said),
+            qPrintable(message));
     });
     QVERIFY(!QFileInfo::exists(name));
-    QCOMPARE(QDir::current().entryList(QDir::Files | QDir::Hidden),
-             (QStringList{"world.loc"}));
+    QCOMPARE(QDir::current().entryList(QDir::Files | QDir::Hidden), (QStringList{"world.loc"}));
 }
 
 // The preview shows the one page Print prints, drawn by the map's pass.

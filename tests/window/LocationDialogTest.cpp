@@ -3,8 +3,10 @@
 #include <unistd.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -12,6 +14,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -493,6 +496,22 @@ QString SaidBelow(QDialog* dialog, QLineEdit* box) {
     return said;
 }
 
+// The box's right-click menu, and its Paste chosen.
+void PasteFromMenu(QLineEdit* box) {
+    QTimer::singleShot(50, box, [] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu != nullptr);
+        for (QAction* action : menu->actions()) {
+            if (action->text().remove(QLatin1Char('&')).startsWith(QLatin1String("Paste")))
+                action->trigger();
+        }
+        menu->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                            box->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(box, &event);
+}
+
 }  // namespace
 
 // "ZZ99" is no locator: the dialog says why beside the box and leaves the
@@ -531,7 +550,7 @@ void LocationDialogTest::locatorBoxSaysWhyATextIsNoLocator() {
 void LocationDialogTest::pasteTakesWhatFitsAndSaysTheRestWasCut_data() {
     QTest::addColumn<QString>("before");
     QTest::addColumn<bool>("selectAll");
-    QTest::addColumn<QKeySequence>("pasteKey");
+    QTest::addColumn<QKeySequence>("pasteKey");  // empty: the box's menu's Paste
     QTest::addColumn<QString>("clipboard");
     QTest::addColumn<QString>("after");
     QTest::addColumn<QString>("message");         // empty: nothing was cut
@@ -548,6 +567,9 @@ void LocationDialogTest::pasteTakesWhatFitsAndSaysTheRestWasCut_data() {
         << QString(49, QLatin1Char('x')) << false << QKeySequence(Qt::CTRL | Qt::Key_V) << "abc"
         << QString(49, QLatin1Char('x'))
         << "This box holds 49 bytes: 0 of the 3 bytes pasted fit, and the rest was cut.";
+    QTest::newRow("from the box's menu")
+        << "Old name" << true << QKeySequence() << sixtyBytes << QString(24, QChar(0x00f3))
+        << "This box holds 49 bytes: 48 of the 60 bytes pasted fit, and the rest was cut.";
     QTest::newRow("what fits is pasted whole")
         << "Munich" << false << QKeySequence(Qt::CTRL | Qt::Key_V) << ", Bavaria"
         << "Munich, Bavaria" << QString();
@@ -572,7 +594,11 @@ void LocationDialogTest::pasteTakesWhatFitsAndSaysTheRestWasCut() {
                 name->setText(before);
                 if (selectAll) name->selectAll();
                 QGuiApplication::clipboard()->setText(clipboard);
-                QTest::keySequence(name, pasteKey);
+                if (pasteKey.isEmpty()) {
+                    PasteFromMenu(name);
+                } else {
+                    QTest::keySequence(name, pasteKey);
+                }
                 shown = name->text();
                 ClickOk(dialog);
             });
