@@ -62,12 +62,12 @@ struct Pass {
     std::string vectorPath;
     std::ostream* log;
     const std::vector<LatLon>& paths;  // drawn over the map, from home
-    FontconfigReading& fonts;
+    FontconfigReading* fonts;          // read ahead on a thread, or by Qt itself
     bool greyLine;
     std::int64_t sunUtcSeconds;
 
     bool Draw(QPainter& painter, const QtDeviceContext::Facts& facts) const {
-        fonts.Finish();
+        if (fonts != nullptr) fonts->Finish();
         QtDeviceContext device(painter, facts);
         if (log == nullptr) return DrawOn(device);
         LoggingDeviceContext logging(device, *log);
@@ -206,11 +206,11 @@ bool CheckRenderRequest(const RenderRequest& request, QString& error) {
 
 namespace {
 
-bool Render(const RenderRequest& request, const Pass& pass, RenderHeadStart& headStart,
-            OutputFile& out, QString& error) {
+bool Render(const RenderRequest& request, const Pass& pass, PixelBuffer* pixels, OutputFile& out,
+            QString& error) {
     switch (*OutputKindOf(request.outputPath)) {
         case OutputKind::Png:
-            return RenderPng(request, pass, *headStart.pixels, out, error);
+            return RenderPng(request, pass, *pixels, out, error);
         case OutputKind::Svg:
             return RenderSvg(request, pass, out);
         case OutputKind::Pdf:
@@ -219,16 +219,14 @@ bool Render(const RenderRequest& request, const Pass& pass, RenderHeadStart& hea
     return false;
 }
 
-}  // namespace
-
-bool RunRender(const RenderRequest& request, RenderHeadStart& headStart, QString& error) {
-    MapSettings settings;
-    if (!LoadSettings(request.settingsPath, settings, error)) return false;
-    request.overrides.ApplyTo(settings);
+// The output, and the log when one is asked for, drawn by one pass and
+// each written whole or not at all.
+bool WriteRender(const RenderRequest& request, const MapSettings& settings,
+                 const std::vector<LatLon>& paths, FontconfigReading* fonts, PixelBuffer* pixels,
+                 QString& error) {
     const std::string vectorPath =
         request.vectorPath.empty() ? FindDataFilePath("world.vec") : request.vectorPath;
     if (!CheckReadableFile(vectorPath, "vector file", error)) return false;
-
     OutputFile out;
     if (!out.Open(request.outputPath)) {
         error = WriteError(request.outputPath, out);
@@ -247,11 +245,11 @@ bool RunRender(const RenderRequest& request, RenderHeadStart& headStart, QString
     const Pass pass{settings,
                     vectorPath,
                     request.logPath.empty() ? nullptr : &log,
-                    request.overrides.paths,
-                    headStart.fonts,
+                    paths,
+                    fonts,
                     request.greyLine,
                     request.sunUtcSeconds};
-    if (!Render(request, pass, headStart, out, error)) {
+    if (!Render(request, pass, pixels, out, error)) {
         if (error.isEmpty() && out.Failed()) error = WriteError(request.outputPath, out);
         if (error.isEmpty())
             error = QStringLiteral("cannot open vector file %1").arg(ShownPath(vectorPath));
@@ -278,9 +276,30 @@ bool RunRender(const RenderRequest& request, RenderHeadStart& headStart, QString
     return true;
 }
 
-RenderHeadStart::RenderHeadStart(const RenderRequest& request) {
+// A PNG's picture memory, begun at once.
+void BeginPixels(const RenderRequest& request, std::optional<PixelBuffer>& pixels) {
     if (OutputKindOf(request.outputPath) == OutputKind::Png) pixels.emplace(request.clientSize);
 }
+
+}  // namespace
+
+bool RunRender(const RenderRequest& request, RenderHeadStart& headStart, QString& error) {
+    MapSettings settings;
+    if (!LoadSettings(request.settingsPath, settings, error)) return false;
+    request.overrides.ApplyTo(settings);
+    return WriteRender(request, settings, request.overrides.paths, &headStart.fonts,
+                       headStart.pixels ? &*headStart.pixels : nullptr, error);
+}
+
+bool RenderMapToFile(const RenderRequest& request, const MapSettings& settings,
+                     const std::vector<LatLon>& paths, QString& error) {
+    if (!CheckRenderRequest(request, error)) return false;
+    std::optional<PixelBuffer> pixels;
+    BeginPixels(request, pixels);
+    return WriteRender(request, settings, paths, nullptr, pixels ? &*pixels : nullptr, error);
+}
+
+RenderHeadStart::RenderHeadStart(const RenderRequest& request) { BeginPixels(request, pixels); }
 
 namespace {
 

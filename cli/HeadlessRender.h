@@ -5,10 +5,14 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/FontconfigReading.h"
 #include "cli/MapOverrides.h"
 #include "export/PixelBuffer.h"
+#include "geo/LatLon.h"
+
+struct MapSettings;
 
 // `kartola --render OUT [--log FILE] [--size WxH] [--page A4|Letter]
 //  [--landscape] [--mono] [--loc FILE] [--vec FILE] [map options]`: one
@@ -68,3 +72,10 @@ bool SettleRender(RenderRequest& request, QString& error);
 // waited for where the drawing needs it. Out of memory it does not return
 // (see SettleRender).
 bool RunRender(const RenderRequest& request, RenderHeadStart& headStart, QString& error);
+
+// The same render for the window's Export, whose Qt and fonts are running
+// already: the map of `settings` with the paths to `paths` drawn over it,
+// in place of the request's settings file and overrides. Checks the
+// request as CheckRenderRequest does, then writes and fails as RunRender.
+bool RenderMapToFile(const RenderRequest& request, const MapSettings& settings,
+                     const std::vector<LatLon>& paths, QString& error);

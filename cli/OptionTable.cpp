@@ -8,11 +8,6 @@
 #include "settings/MapSettings.h"
 #include "text/InstantText.h"
 
-namespace {
-
-using Values = std::span<const std::string>;
-
-// "WxH" with sides from 1 to the largest picture.
 std::optional<QSize> ParseSize(std::string_view text) {
     const std::size_t x = text.find('x');
     if (x == std::string_view::npos) return std::nullopt;
@@ -31,6 +26,10 @@ std::optional<QSize> ParseSize(std::string_view text) {
     if (!width || !height) return std::nullopt;
     return QSize(*width, *height);
 }
+
+namespace {
+
+using Values = std::span<const std::string>;
 
 bool TakeRender(Values values, ProgramArguments& arguments, QString&) {
     arguments.render = true;

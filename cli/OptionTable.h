@@ -19,6 +19,10 @@
 
 struct OptionRow;
 
+// A picture size as --size takes it: "WxH", sides from 1 to the largest
+// picture; none for anything else.
+std::optional<QSize> ParseSize(std::string_view text);
+
 // What the words ask for, as the rows fill it in.
 struct ProgramArguments {
     bool render = false;                   // --render OUT

@@ -8,6 +8,7 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QUrl>
 #include <QWindow>
@@ -76,6 +77,14 @@ HelpBrowser::HelpBrowser(const QString& helpFile) : m_helpFile(helpFile) {
 QVariant HelpBrowser::loadResource(int type, const QUrl& name) {
     if (type != QTextDocument::HtmlResource || !IsHelpFile(name)) return {};
     return ReadHelpFile(m_helpFile);
+}
+
+void HelpBrowser::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QTextBrowser::keyPressEvent(event);
 }
 
 bool HelpBrowser::IsHelpFile(const QUrl& url) const {

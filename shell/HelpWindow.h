@@ -12,6 +12,10 @@ public:
     explicit HelpBrowser(const QString& helpFile);
     QVariant loadResource(int type, const QUrl& name) override;
 
+protected:
+    // Escape closes it, as it closes the program's boxes.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     bool IsHelpFile(const QUrl& url) const;
     void FollowLink(const QUrl& link);

@@ -1,10 +1,18 @@
 #include "shell/LocationDialog.h"
 
+#include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QValidator>
+#include <algorithm>
+#include <memory>
 
 #include "cli/DataFiles.h"
 #include "device/TextDecoding.h"
@@ -12,6 +20,7 @@
 #include "geo/Maidenhead.h"
 #include "text/CoordinateText.h"
 #include "text/PlaceText.h"
+#include "text/Utf8Prefix.h"
 
 namespace {
 
@@ -38,6 +47,58 @@ public:
 private:
     int m_maxBytes;
     qsizetype m_bytesNow;  // of the text the box holds
+};
+
+// Pastes into an edit box what fits of the clipboard's text in the bytes
+// the box holds, in whole characters, and says that the rest was cut: the
+// box's own paste would take nothing at all of a text that does not fit.
+class FittingPaste : public QObject {
+public:
+    FittingPaste(QLineEdit* edit, int maxBytes)
+        : QObject(edit), m_edit(edit), m_maxBytes(maxBytes) {
+        edit->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) {
+            Paste();
+            return true;
+        }
+        if (event->type() != QEvent::ContextMenu) return false;
+        const std::unique_ptr<QMenu> menu(m_edit->createStandardContextMenu());
+        // Its Paste pastes here instead. Qt connects it by name in some
+        // versions and by member in others.
+        for (QAction* action : menu->actions()) {
+            if (disconnect(action, &QAction::triggered, m_edit, &QLineEdit::paste) ||
+                disconnect(action, SIGNAL(triggered()), m_edit, SLOT(paste())))
+                connect(action, &QAction::triggered, this, &FittingPaste::Paste);
+        }
+        menu->exec(static_cast<QContextMenuEvent*>(event)->globalPos());
+        return true;
+    }
+
+private:
+    void Paste() {
+        QString kept = m_edit->text();
+        if (m_edit->hasSelectedText())
+            kept.remove(m_edit->selectionStart(), m_edit->selectionLength());
+        const QByteArray pasted = QGuiApplication::clipboard()->text().toUtf8();
+        const auto room = std::max<qsizetype>(m_maxBytes - kept.toUtf8().size(), 0);
+        const std::string_view fits = Utf8PrefixWithin(
+            std::string_view(pasted.constData(), static_cast<std::size_t>(pasted.size())),
+            static_cast<std::size_t>(room));
+        m_edit->insert(QString::fromUtf8(fits.data(), static_cast<qsizetype>(fits.size())));
+        if (fits.size() < static_cast<std::size_t>(pasted.size())) {
+            ShowMessage(QString::fromLatin1(kPasteCutText)
+                            .arg(m_maxBytes)
+                            .arg(fits.size())
+                            .arg(pasted.size()));
+        }
+    }
+
+    QLineEdit* m_edit;
+    int m_maxBytes;
 };
 
 // The bytes to store for `shown`: `original` when the text is as shown, so
@@ -121,6 +182,7 @@ void LocationDialog::BindText(int id, char (&field)[N]) {
     edit->setText(DecodeText(original));
     edit->setMaxLength(kMaxBytes);
     edit->setValidator(new Utf8LengthValidator(edit, kMaxBytes));
+    new FittingPaste(edit, kMaxBytes);
     m_takeBack.push_back([edit, original, &field] {
         const std::string stored = StoredText(edit->text(), original);
         if (stored.size() > static_cast<std::size_t>(kMaxBytes)) {
@@ -177,6 +239,9 @@ void LocationDialog::accept() {
 void LocationDialog::OnLocatorEdited(const QString& text) {
     std::string error;
     const auto centre = LocatorCentre(text.toStdString(), error);
+    SetLocatorStatus(centre || text.isEmpty()
+                         ? QString()
+                         : QStringLiteral("Not a locator: ") + QString::fromStdString(error));
     if (!centre) return;  // half typed, or not a locator: the boxes stay
     m_fillingCoordinates = true;
     Edit(kLatitudeBox)->setText(QString::fromStdString(FormatLatitude(centre->latDeg)));
@@ -194,4 +259,9 @@ void LocationDialog::OnCoordinatesChanged() {
     std::string error;
     const auto position = ParsePlace(place.toStdString(), error);
     Edit(kLocatorBox)->setText(position ? QString::fromStdString(LocatorOf(*position)) : QString());
+    SetLocatorStatus(QString());
+}
+
+void LocationDialog::SetLocatorStatus(const QString& text) {
+    qobject_cast<QLabel*>(Control(kLocatorStatus))->setText(text);
 }

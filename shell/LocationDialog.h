@@ -42,6 +42,8 @@ private:
     void OnLocatorEdited(const QString& text);
     void OnCoordinatesChanged();
     void AddFileNote(const SettingsFile& file);
+    // Beside the Locator box: why the locator typed is none, or nothing.
+    void SetLocatorStatus(const QString& text);
 
     MapSettings m_settings;
     std::vector<std::function<bool()>> m_takeBack;

@@ -25,8 +25,10 @@
 #include "files/OutputFile.h"
 #include "settings/Options.h"
 #include "shell/LocationDialog.h"
+#include "shell/MapExport.h"
 #include "shell/MapPrinting.h"
 #include "shell/MapView.h"
+#include "shell/TargetDialog.h"
 
 namespace {
 
@@ -78,11 +80,20 @@ void MainWindow::CreateCommands() {
     QMenu* file = bar->addMenu(QStringLiteral("&File"));
     AddCommand(file, QStringLiteral("&Print...\tCtrl+P"), kPrint,
                [this] { PrintWithDialog(*m_view, Printer(), m_documentTitle); });
+    AddCommand(file, QStringLiteral("Print Pre&view"), kPrintPreview,
+               [this] { PreviewPrint(*m_view, Printer()); });
     AddCommand(file, QStringLiteral("P&rint Setup..."), kPrintSetup, [this] { PrintSetup(); });
+    file->addSeparator();
+    AddCommand(file, QStringLiteral("&Export..."), kExport,
+               [this] { ExportWithDialogs(*m_view, this); });
     file->addSeparator();
     AddCommand(file, QStringLiteral("E&xit"), kExit, [this] { close(); });
     AddCommand(bar, QStringLiteral("&Location"), kLocation, [this] { Location(); });
     AddCommand(bar, QStringLiteral("&Redraw"), kRedraw, [this] { m_view->Redraw(); });
+    AddCommand(bar, QStringLiteral("&Target..."), kTarget, [this] {
+        TargetDialog dialog(*m_view, m_help, this);
+        dialog.exec();
+    });
     QMenu* help = bar->addMenu(QStringLiteral("&Help"));
     AddCommand(help, QStringLiteral("&Help Topics"), kHelpTopics,
                [this] { m_help.ShowContents(); });

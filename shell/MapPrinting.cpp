@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QPainter>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProgressDialog>
@@ -12,6 +13,7 @@
 
 #include "cli/DataFiles.h"
 #include "device/QtDeviceContext.h"
+#include "device/TextDecoding.h"
 #include "files/PipedOutputFile.h"
 #include "shell/MapView.h"
 #include "shell/TemplateDialog.h"
@@ -64,14 +66,22 @@ QString CannotWrite(const QString& path, const PipedOutputFile& file) {
     return QStringLiteral("cannot write %1: %2").arg(path, QString::fromLocal8Bit(file.Error()));
 }
 
-// The printing status box: the document, the printer and Cancel. The page
-// is drawn on this thread right after, so the box is shown and painted
-// before that, not left for the event loop to paint when the page is done.
-std::unique_ptr<QProgressDialog> ShowPrintingStatus(const QString& document,
-                                                    const QString& printerName, QWidget* parent) {
+// What the status box says is printed: the map by its place, then the
+// document, which names nothing a user chose unless it was opened or saved.
+QString PrintingWhat(MapView& view, const QString& document) {
+    const QString place = DecodeText(view.Settings().m_szLocation).trimmed();
+    const QString map = place.isEmpty() ? QStringLiteral("map") : QStringLiteral("map of ") + place;
+    return QStringLiteral("Printing %1 (%2)").arg(map, document);
+}
+
+// The printing status box: the map, the document, the printer and Cancel.
+// The page is drawn on this thread right after, so the box is shown and
+// painted before that, not left for the event loop to paint when the page
+// is done.
+std::unique_ptr<QProgressDialog> ShowPrintingStatus(const QString& what, const QString& printerName,
+                                                    QWidget* parent) {
     auto status = std::make_unique<QProgressDialog>(
-        QStringLiteral("Printing %1\non %2").arg(document, printerName), QStringLiteral("Cancel"),
-        0, 0, parent);
+        QStringLiteral("%1\non %2").arg(what, printerName), QStringLiteral("Cancel"), 0, 0, parent);
     status->setWindowTitle(kTitle);
     // Events run during the pass, so that Cancel can be pressed: nothing
     // else may be used meanwhile.
@@ -102,7 +112,7 @@ bool PrintPage(MapView& view, QPrinter& printer, PipedOutputFile* file, const QS
         return false;
     }
     std::unique_ptr<QProgressDialog> status;
-    if (!document.isNull()) status = ShowPrintingStatus(document, where, &view);
+    if (!document.isNull()) status = ShowPrintingStatus(PrintingWhat(view, document), where, &view);
     bool cancelled = status && status->wasCanceled();
     if (!cancelled) {
         PrintDeviceContext dc(painter, PrinterFacts(printer, view), status.get());
@@ -158,6 +168,15 @@ void PrintWithDialog(MapView& view, QPrinter& printer, const QString& document) 
     if (PrintIntoFile(printer, file, chosenFile))
         PrintPage(view, printer, &file, chosenFile, document);
     printer.setOutputFileName(chosenFile);  // what the next print dialog offers
+}
+
+void PreviewPrint(MapView& view, QPrinter& printer) {
+    QPrintPreviewDialog preview(&printer, &view);
+    preview.setWindowTitle(QStringLiteral("Print Preview"));
+    QObject::connect(
+        &preview, &QPrintPreviewDialog::paintRequested, &view,
+        [&view](QPrinter* page) { PrintPage(view, *page, nullptr, QString(), QString()); });
+    preview.exec();
 }
 
 bool PrintWithoutDialog(MapView& view, QPrinter& printer,

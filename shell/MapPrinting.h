@@ -20,6 +20,10 @@ struct PrintTarget {
 // not.
 void PrintWithDialog(MapView& view, QPrinter& printer, const QString& document);
 
+// Print Preview: Qt's preview of the page Print prints, drawn by the same
+// pass on the printer chosen so far; its own Print button prints it.
+void PreviewPrint(MapView& view, QPrinter& printer);
+
 // A command-line print: the map on `target`, or on the default printer,
 // without a dialog or status box. False when it failed (and said why).
 bool PrintWithoutDialog(MapView& view, QPrinter& printer, const std::optional<PrintTarget>& target);

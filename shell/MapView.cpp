@@ -233,8 +233,17 @@ void MapView::leaveEvent(QEvent* event) {
 
 void MapView::PathToHere(QPoint point) {
     const auto target = m_shownMap ? m_shownMap->PositionAt(point) : std::nullopt;
-    if (!target) return;
-    m_pathTargets.push_back(*target);
+    if (target) AddPath(*target);
+}
+
+void MapView::AddPath(LatLon target) {
+    m_pathTargets.push_back(target);
+    Redraw();
+}
+
+void MapView::RemovePath(std::size_t index) {
+    if (index >= m_pathTargets.size()) return;
+    m_pathTargets.erase(m_pathTargets.begin() + static_cast<std::ptrdiff_t>(index));
     Redraw();
 }
 

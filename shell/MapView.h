@@ -45,6 +45,10 @@ public:
     // cleared.
     void PathToHere(QPoint point);
     void ClearPath();
+    // A path drawn to `target`, as "Path to here" draws one; the path at
+    // `index` of PathTargets taken away.
+    void AddPath(LatLon target);
+    void RemovePath(std::size_t index);
     // The point becomes home for this run, as the Location dialog makes it
     // without "Save".
     void CentreMapHere(QPoint point);

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -106,6 +107,9 @@ void TemplateDialog::CreateControls(const DialogTemplate& tpl) {
                 break;
             case ControlKind::CheckBox:
                 widget = new QCheckBox(text, this);
+                break;
+            case ControlKind::ListBox:
+                widget = new QListWidget(this);
                 break;
             case ControlKind::Icon: {
                 auto* label = new QLabel(this);

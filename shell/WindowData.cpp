@@ -22,12 +22,15 @@ const std::vector<KeyCommand>& MainWindowKeys() {
         {QKeySequence(Qt::SHIFT | Qt::Key_F6), kPrevPane},
         {QKeySequence(Qt::SHIFT | Qt::Key_F1), kContextHelp},
         {QKeySequence(Qt::Key_F1), kHelp},
+        // Added to the original keys, none of which they take.
+        {QKeySequence(Qt::CTRL | Qt::Key_T), kTarget},
     };
     return kKeys;
 }
 
 const DialogTemplate& LocationTemplate() {
-    // The locator row is below the rest: they keep their places.
+    // The locator row and its status are below the rest: they keep their
+    // places.
     static const DialogTemplate kTemplate{
         kLocationBoxId,
         "Location",
@@ -65,6 +68,8 @@ const DialogTemplate& LocationTemplate() {
             {K::Static, -1, "Locator", 9, 238, 40, 8},
             {K::Edit, kLocatorBox, "", 55, 236, 55, 12},
             {K::Static, -1, "Maidenhead", 113, 238, 50, 8},
+            // Says why a locator typed is none; empty while it is one.
+            {K::Static, kLocatorStatus, "", 55, 250, 147, 16},
         }};
     return kTemplate;
 }
@@ -85,6 +90,28 @@ const DialogTemplate& AboutTemplate() {
             {K::Static, -1, "The Kartola developers", 138, 25, 60, 16},
             {K::Static, -1, "Free to use, copy and share", 82, 43, 110, 8},
             {K::DefPushButton, kOk, "OK", 164, 7, 32, 14},
+        }};
+    return kTemplate;
+}
+
+const DialogTemplate& TargetTemplate() {
+    static const DialogTemplate kTemplate{
+        kTargetBoxId,
+        "Target",
+        200,
+        174,
+        "MS Sans Serif",
+        8,
+        true,
+        {
+            {K::Static, -1, "Locator or lat,lon", 7, 9, 70, 8},
+            {K::Edit, kTargetBox, "", 80, 7, 113, 12},
+            {K::Static, kTargetFacts, "", 7, 24, 186, 32},
+            {K::DefPushButton, kAddPathButton, "&Add path", 143, 58, 50, 14},
+            {K::Static, -1, "Paths drawn", 7, 78, 80, 8},
+            {K::ListBox, kPathList, "", 7, 88, 186, 60},
+            {K::PushButton, kRemovePathButton, "&Remove", 7, 153, 50, 14},
+            {K::PushButton, kCancel, "Close", 143, 153, 50, 14},
         }};
     return kTemplate;
 }

@@ -15,6 +15,7 @@ enum Command : int {
     kFileSave = 57603,
     kPrintSetup = 57606,
     kPrint = 57607,
+    kPrintPreview = 57609,
     kEditCopy = 57634,
     kEditCut = 57635,
     kEditPaste = 57637,
@@ -28,6 +29,9 @@ enum Command : int {
     kPrevPane = 57681,
     kLocation = 130,
     kRedraw = 32772,
+    // Commands added to the original menu, in numbers it leaves free.
+    kTarget = 32773,
+    kExport = 32774,
 };
 
 // Help contexts: a command's topic, and a window's by its number.
@@ -36,6 +40,7 @@ constexpr unsigned long kWindowHelp = 0x20000;
 constexpr int kMainWindowId = 128;
 constexpr int kAboutBoxId = 100;
 constexpr int kLocationBoxId = 130;
+constexpr int kTargetBoxId = 131;
 
 // The main window: 400 x 450, captioned with the title whatever the
 // document, no toolbar, no status bar.
@@ -68,6 +73,16 @@ enum ControlId : int {
     kMercatorButton = 1018,
     kThickLinesBox = 1019,
     kLocatorBox = 1020,
+    kLocatorStatus = 1021,
+};
+
+// Target dialog controls.
+enum TargetControlId : int {
+    kTargetBox = 1100,
+    kTargetFacts = 1101,
+    kAddPathButton = 1102,
+    kPathList = 1103,
+    kRemovePathButton = 1104,
 };
 
 enum class ControlKind {
@@ -79,6 +94,7 @@ enum class ControlKind {
     DefPushButton,
     PushButton,
     Icon,
+    ListBox,
 };
 
 // One control; position and size in dialog units.
@@ -102,6 +118,7 @@ struct DialogTemplate {
 
 const DialogTemplate& LocationTemplate();
 const DialogTemplate& AboutTemplate();
+const DialogTemplate& TargetTemplate();
 
 // Messages. The limit counts bytes as the text is stored.
 inline constexpr const char* kPrintFailedText = "Could not start print job.";
@@ -109,6 +126,8 @@ inline constexpr const char* kHelpFailedText = "Failed to launch help.";
 inline constexpr const char* kTextTooLongText =
     "Please enter a shorter text: this box holds %1 bytes and the text takes %2 "
     "(a letter with an accent takes two or more).";
+inline constexpr const char* kPasteCutText =
+    "This box holds %1 bytes: %2 of the %3 bytes pasted fit, and the rest was cut.";
 // In place of the map when a redraw finds no memory; a resize tries again.
 inline constexpr const char* kNoMemoryText =
     "Not enough memory to draw the map at this window size.";

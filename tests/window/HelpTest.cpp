@@ -50,6 +50,8 @@ private slots:
     void menuBarIsAtRestAfterHelpOnAMenuTitle();
     void helpIsNeverReadFromTheCurrentFolder();
     void helpLoadsOnlyItsOwnFileAndPassesOnlyWebLinks();
+    void escapeClosesTheHelpWindow();
+    void shippedHelpSaysWhatTheProgramDoes();
 
 private:
     std::unique_ptr<WorkFolder> m_folder;
@@ -256,3 +258,28 @@ void HelpTest::helpLoadsOnlyItsOwnFileAndPassesOnlyWebLinks() {
 
 KARTOLA_WINDOW_TEST_MAIN(HelpTest)
 #include "HelpTest.moc"
+
+void HelpTest::escapeClosesTheHelpWindow() {
+    RunWindowProgram([] {
+        QTest::keyClick(MainWindow(), Qt::Key_F1);
+        QTextBrowser* help = HelpWindow();
+        QVERIFY(help != nullptr);
+        QTest::keyClick(help->window()->windowHandle(), Qt::Key_Escape);
+        QTRY_VERIFY(HelpWindow() == nullptr);
+    });
+}
+
+// The help pages read as the user reads them: the name box's limit is in
+// bytes, and a landscape page does not get a map as wide as the page.
+void HelpTest::shippedHelpSaysWhatTheProgramDoes() {
+    RunWindowProgram([] {
+        QTest::keyClick(MainWindow(), Qt::Key_F1);
+        QTextBrowser* help = HelpWindow();
+        QVERIFY(help != nullptr);
+        const QString text = help->toPlainText().simplified();
+        QVERIFY(text.contains(QStringLiteral("up to 49 bytes")));
+        QVERIFY(!text.contains(QStringLiteral("49 characters")));
+        QVERIFY(!text.contains(QStringLiteral("the map fills the width of the page, with")));
+        QVERIFY(text.contains(QStringLiteral("on a landscape page")));
+    });
+}

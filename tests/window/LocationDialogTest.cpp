@@ -3,13 +3,18 @@
 #include <unistd.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -92,6 +97,9 @@ private slots:
     void locatorBoxFillsLatitudeAndLongitude_data();
     void locatorBoxFillsLatitudeAndLongitude();
     void latitudeAndLongitudeShowTheirLocator();
+    void locatorBoxSaysWhyATextIsNoLocator();
+    void pasteTakesWhatFitsAndSaysTheRestWasCut_data();
+    void pasteTakesWhatFitsAndSaysTheRestWasCut();
 
 private:
     std::unique_ptr<WorkFolder> m_folder;
@@ -467,6 +475,138 @@ void LocationDialogTest::latitudeAndLongitudeShowTheirLocator() {
         QCOMPARE(halfTyped, QString());
         QCOMPARE(southWest, QString::fromStdString(LocatorOf({-33.87, -151.2})));
         QCOMPARE(ShownNow().value(1), QStringLiteral("51:28.667N"));
+    });
+}
+
+namespace {
+
+// What the dialog says about what was typed into `box`: the texts of the
+// labels shown at its right or just below it, but for its unit's name.
+QString SaidBelow(QDialog* dialog, QLineEdit* box) {
+    const QRect boxArea(box->mapTo(dialog, QPoint(0, 0)), box->size());
+    QString said;
+    for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+        const QRect area(label->mapTo(dialog, QPoint(0, 0)), label->size());
+        const bool nextToBox = area.left() >= boxArea.left() && area.top() >= boxArea.top() &&
+                               area.top() <= boxArea.bottom() + boxArea.height() &&
+                               dialog->rect().contains(area);
+        if (label->isVisible() && nextToBox && label->text() != QLatin1String("Maidenhead"))
+            said += label->text();
+    }
+    return said;
+}
+
+// The box's right-click menu, and its Paste chosen.
+void PasteFromMenu(QLineEdit* box) {
+    QTimer::singleShot(50, box, [] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu != nullptr);
+        for (QAction* action : menu->actions()) {
+            if (action->text().remove(QLatin1Char('&')).startsWith(QLatin1String("Paste")))
+                action->trigger();
+        }
+        menu->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                            box->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(box, &event);
+}
+
+}  // namespace
+
+// "ZZ99" is no locator: the dialog says why beside the box and leaves the
+// latitude and longitude as they were; a locator typed over it, or a
+// latitude typed, takes the words away.
+void LocationDialogTest::locatorBoxSaysWhyATextIsNoLocator() {
+    RunWindowProgram([] {
+        QString latitudeBefore;
+        QString latitudeAfter;
+        QString saidOnBad;
+        QString saidOnGood;
+        QString saidOnLatitude;
+        WithLocationDialog([&](QDialog* dialog) {
+            QLineEdit* box = Edit(dialog, "Locator");
+            latitudeBefore = Edit(dialog, "Latitude")->text();
+            box->selectAll();
+            QTest::keyClicks(box, QStringLiteral("ZZ99"));
+            latitudeAfter = Edit(dialog, "Latitude")->text();
+            saidOnBad = SaidBelow(dialog, box);
+            box->selectAll();
+            QTest::keyClicks(box, QStringLiteral("FN20"));
+            saidOnGood = SaidBelow(dialog, box);
+            QTest::keyClicks(box, QStringLiteral("Q"));
+            QTest::keyClicks(Edit(dialog, "Latitude"), QStringLiteral("1"));
+            saidOnLatitude = SaidBelow(dialog, box);
+            Click(ButtonNamed(dialog, QStringLiteral("Cancel")));
+        });
+        QCOMPARE(latitudeAfter, latitudeBefore);
+        QVERIFY2(saidOnBad.contains(QStringLiteral("\"Z\" at 1 is not a field letter A to R")),
+                 qPrintable(saidOnBad));
+        QCOMPARE(saidOnGood, QString());
+        QCOMPARE(saidOnLatitude, QString());
+    });
+}
+
+void LocationDialogTest::pasteTakesWhatFitsAndSaysTheRestWasCut_data() {
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<bool>("selectAll");
+    QTest::addColumn<QKeySequence>("pasteKey");  // empty: the box's menu's Paste
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QString>("message");         // empty: nothing was cut
+    const QString sixtyBytes(30, QChar(0x00f3));  // "ó" takes two bytes
+    QTest::newRow("over the whole name")
+        << "Old name" << true << QKeySequence(Qt::CTRL | Qt::Key_V) << sixtyBytes
+        << QString(24, QChar(0x00f3))
+        << "This box holds 49 bytes: 48 of the 60 bytes pasted fit, and the rest was cut.";
+    QTest::newRow("at the end, a character left out whole")
+        << QString(40, QLatin1Char('x')) << false << QKeySequence(Qt::SHIFT | Qt::Key_Insert)
+        << QString(4, QChar(0x20ac)) << QString(40, QLatin1Char('x')) + QString(3, QChar(0x20ac))
+        << "This box holds 49 bytes: 9 of the 12 bytes pasted fit, and the rest was cut.";
+    QTest::newRow("into a full box")
+        << QString(49, QLatin1Char('x')) << false << QKeySequence(Qt::CTRL | Qt::Key_V) << "abc"
+        << QString(49, QLatin1Char('x'))
+        << "This box holds 49 bytes: 0 of the 3 bytes pasted fit, and the rest was cut.";
+    QTest::newRow("from the box's menu")
+        << "Old name" << true << QKeySequence() << sixtyBytes << QString(24, QChar(0x00f3))
+        << "This box holds 49 bytes: 48 of the 60 bytes pasted fit, and the rest was cut.";
+    QTest::newRow("what fits is pasted whole")
+        << "Munich" << false << QKeySequence(Qt::CTRL | Qt::Key_V) << ", Bavaria"
+        << "Munich, Bavaria" << QString();
+}
+
+// The name box takes what fits of a text pasted into it, in whole
+// characters, and says the rest was cut; OK takes the name it shows.
+void LocationDialogTest::pasteTakesWhatFitsAndSaysTheRestWasCut() {
+    QFETCH(QString, before);
+    QFETCH(bool, selectAll);
+    QFETCH(QKeySequence, pasteKey);
+    QFETCH(QString, clipboard);
+    QFETCH(QString, after);
+    QFETCH(QString, message);
+    RunWindowProgram([&] {
+        QStringList messages;
+        QString shown;
+        {
+            const MessageWatch watch;
+            WithLocationDialog([&](QDialog* dialog) {
+                QLineEdit* name = Edit(dialog, "Location");
+                name->setText(before);
+                if (selectAll) name->selectAll();
+                QGuiApplication::clipboard()->setText(clipboard);
+                if (pasteKey.isEmpty()) {
+                    PasteFromMenu(name);
+                } else {
+                    QTest::keySequence(name, pasteKey);
+                }
+                shown = name->text();
+                ClickOk(dialog);
+            });
+            messages = watch.Texts();
+        }
+        QCOMPARE(shown, after);
+        QCOMPARE(messages, message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(ShownNow().value(0), after);
     });
 }
 

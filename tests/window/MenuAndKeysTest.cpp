@@ -56,9 +56,10 @@ void MenuAndKeysTest::mainWindowIsFourHundredByFourHundredFiftyAndCaptionedKarto
 void MenuAndKeysTest::menuBarHasItsItemsInOrder() {
     RunWindowProgram([] {
         QCOMPARE(ActionTexts(MainWindow()->menuBar()->actions()),
-                 (QStringList{"&File", "&Location", "&Redraw", "&Help"}));
+                 (QStringList{"&File", "&Location", "&Redraw", "&Target...", "&Help"}));
         QCOMPARE(ActionTexts(MenuOf(QStringLiteral("&File"))->actions()),
-                 (QStringList{"&Print...\tCtrl+P", "P&rint Setup...", "-", "E&xit"}));
+                 (QStringList{"&Print...\tCtrl+P", "Print Pre&view", "P&rint Setup...", "-",
+                              "&Export...", "-", "E&xit"}));
         QCOMPARE(ActionTexts(MenuOf(QStringLiteral("&Help"))->actions()),
                  (QStringList{"&Help Topics", "-", "&About kartola..."}));
         QVERIFY(MenuOf(QStringLiteral("&Location")) == nullptr);
@@ -92,6 +93,7 @@ void MenuAndKeysTest::acceleratorsRunTheirCommands_data() {
         {QKeySequence(Qt::SHIFT | Qt::Key_F6), nothing, 0xE151},
         {QKeySequence(Qt::SHIFT | Qt::Key_F1), QStringLiteral("help mode"), 0xE145},
         {QKeySequence(Qt::Key_F1), QStringLiteral("help"), 0xE146},
+        {QKeySequence(Qt::CTRL | Qt::Key_T), QStringLiteral("dialog Target"), 0x8005},
     };
     for (const auto& row : table) {
         QTest::newRow(qPrintable(row.key.toString())) << row.key << row.effect << row.command;

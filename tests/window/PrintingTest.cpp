@@ -136,6 +136,10 @@ void PrintingTest::printingStatusShowsDocumentPrinterAndCancelWhileThePageIsDraw
     });
     QVERIFY2(seen.texts.contains(QStringLiteral("Untitled")) && seen.texts.contains(page),
              qPrintable(seen.texts));
+    // The map is named by its place (the default home's here), not only by
+    // the document, which is "Untitled" until one is opened or saved.
+    QVERIFY2(seen.texts.startsWith(QStringLiteral("Printing map of Greenwich, London")),
+             qPrintable(seen.texts));
     QVERIFY(seen.cancelShown);
     QVERIFY(seen.painted);
     QVERIFY(!boxLeftOpen);

@@ -129,6 +129,7 @@ private slots:
     void readoutHidesOffTheWorldAndWhenThePointerLeaves();
     void readoutLiesOverThePictureAndStartsNoPass();
     void readoutKeepsTheScreenFrameAfterAPrintedPage();
+    void readoutFitsASmallWindow();
     void readoutReadsThePictureUntilTheNewSettingsAreDrawn();
     void contextMenuOffersItsFourCommands();
     void pathToHereAndClearPath();
@@ -340,6 +341,31 @@ void ReadoutAndPathsTest::readoutLiesOverThePictureAndStartsNoPass() {
         if (Readout()->isVisible()) QVERIFY(!Readout()->geometry().contains(under));
         PointerOut();
         QVERIFY(Grab(MapView()) == before);
+    });
+}
+
+// In a 220 x 240 window the box stays inside the map, covers no more than
+// a quarter of it and shows its text whole: the position line at least.
+void ReadoutAndPathsTest::readoutFitsASmallWindow() {
+    RunWindowProgram([&] {
+        MainWindow()->resize(220, 240);
+        m_passes->WaitUntilDrawn();
+        const QRect view = MapView()->rect();
+        MoveTo(view.center());
+        QVERIFY(Readout()->isVisible());
+        const QRect box = Readout()->geometry();
+        QVERIFY2(view.contains(box), qPrintable(QStringLiteral("%1x%2 at %3,%4 in %5x%6")
+                                                    .arg(box.width())
+                                                    .arg(box.height())
+                                                    .arg(box.x())
+                                                    .arg(box.y())
+                                                    .arg(view.width())
+                                                    .arg(view.height())));
+        QVERIFY(box.width() * box.height() * 4 <= view.width() * view.height());
+        QVERIFY(Readout()->sizeHint().width() <= box.width());
+        QVERIFY2(ReadoutText().contains(QRegularExpression(QStringLiteral("^\\S+[NS] \\S+[EW] "
+                                                                          "[A-R]{2}[0-9]{2}"))),
+                 qPrintable(ReadoutText()));
     });
 }
 

@@ -1,0 +1,73 @@
+#include "shell/TargetDialog.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <algorithm>
+#include <string>
+
+#include "settings/MapRequestFromSettings.h"
+#include "shell/MapView.h"
+#include "text/PathText.h"
+#include "text/PlaceText.h"
+
+TargetDialog::TargetDialog(MapView& view, HelpWindow& help, QWidget* parent)
+    : TemplateDialog(TargetTemplate(), help, parent), m_view(view) {
+    const MapRequest request = MapRequestFromSettings(view.Settings());
+    m_home = {request.homeLatDeg, request.homeLonDeg};
+    auto* target = qobject_cast<QLineEdit*>(Control(kTargetBox));
+    connect(target, &QLineEdit::textEdited, this, &TargetDialog::OnTargetEdited);
+    connect(qobject_cast<QPushButton*>(Control(kAddPathButton)), &QPushButton::clicked, this,
+            &TargetDialog::AddPath);
+    connect(qobject_cast<QPushButton*>(Control(kRemovePathButton)), &QPushButton::clicked, this,
+            &TargetDialog::RemovePath);
+    qobject_cast<QLabel*>(Control(kTargetFacts))->setTextFormat(Qt::PlainText);
+    OnTargetEdited(QString());
+    ListPaths();
+}
+
+void TargetDialog::OnTargetEdited(const QString& text) {
+    std::string why;
+    m_target = ParsePlace(text.trimmed().toStdString(), why);
+    QString facts;
+    if (!IsOnEarth(m_home)) {
+        m_target.reset();
+        facts = QStringLiteral("Home lies off the earth: set it in the Location dialog.");
+    } else if (m_target) {
+        facts = QString::fromStdString(PositionReadout(m_home, *m_target));
+    } else if (!text.trimmed().isEmpty()) {
+        facts = QStringLiteral("Not a place: ") + QString::fromStdString(why);
+    }
+    qobject_cast<QLabel*>(Control(kTargetFacts))->setText(facts);
+    Control(kAddPathButton)->setEnabled(m_target.has_value());
+}
+
+void TargetDialog::AddPath() {
+    if (!m_target) return;
+    m_view.AddPath(*m_target);
+    ListPaths();
+    auto* list = qobject_cast<QListWidget*>(Control(kPathList));
+    list->setCurrentRow(list->count() - 1);
+}
+
+void TargetDialog::RemovePath() {
+    const int row = qobject_cast<QListWidget*>(Control(kPathList))->currentRow();
+    if (row < 0) return;
+    m_view.RemovePath(static_cast<std::size_t>(row));
+    ListPaths();
+}
+
+// Each path by its target's readout line and its label on the map.
+void TargetDialog::ListPaths() {
+    auto* list = qobject_cast<QListWidget*>(Control(kPathList));
+    const int row = list->currentRow();
+    list->clear();
+    for (const LatLon& target : m_view.PathTargets()) {
+        const std::string place = PositionReadout(m_home, target);
+        const std::string label = PathLabel(PathFromHome(m_home, target));
+        list->addItem(QString::fromStdString(place.substr(0, place.find('\n')) + "  " + label));
+    }
+    list->setCurrentRow(std::min(row, list->count() - 1));
+    Control(kRemovePathButton)->setEnabled(list->count() > 0);
+}
