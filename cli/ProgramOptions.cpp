@@ -8,6 +8,7 @@
 #include "cli/HeadlessRender.h"
 #include "cli/Messages.h"
 #include "cli/OptionParser.h"
+#include "cli/RotatorCommand.h"
 #include "cli/TargetQuery.h"
 
 namespace {
@@ -115,5 +116,9 @@ int ProgramMain(int& argc, char** argv) {
         return 0;
     }
     if (arguments.query) return QueryTargets(arguments);
+    if (arguments.rotator.action != RotatorAction::None) {
+        return RunRotatorCommand(arguments.rotator, arguments.request.settingsPath,
+                                 arguments.request.overrides);
+    }
     return Render(arguments, argv[0]);
 }

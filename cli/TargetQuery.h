@@ -2,9 +2,11 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <string>
 
 #include "cli/MapOverrides.h"
+#include "geo/LatLon.h"
 
 // `kartola --to TARGET... [--loc FILE] [--home ...]`: one line per target
 // on stdout (see TargetLine), nothing drawn. Home comes from the settings
@@ -22,3 +24,13 @@ struct TargetQuery {
 // read or gives no home on the earth (a latitude beyond 90 degrees, a
 // longitude beyond any number).
 int RunTargetQuery(const TargetQuery& query);
+
+// The home of the settings file (`settingsPath`, or world.loc) under
+// `overrides`; empty with one line in `error` when the file cannot be read
+// or gives no home on the earth.
+std::optional<LatLon> HomeOfSettings(const std::string& settingsPath, const MapOverrides& overrides,
+                                     QString& error);
+
+// Writes a command's answer on stdout, every write checked; returns 0, or
+// 1 after saying why it could not.
+int WriteAnswer(const std::string& answer);
