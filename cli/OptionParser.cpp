@@ -76,8 +76,17 @@ bool TakeOptionWord(std::span<const std::string> words, std::size_t& i, ProgramA
     return true;
 }
 
-// Every option given goes with the command given.
-bool CheckCommand(const ProgramArguments& arguments, QString& error) {
+// The command the words give: the bit of the option table's use, and its
+// name for messages; false with `error` when they give none, or more than
+// one.
+bool GivenOption(const ProgramArguments& arguments, std::string_view name) {
+    return std::any_of(arguments.given.begin(), arguments.given.end(),
+                       [name](const OptionRow* row) { return ShownName(*row) == name; });
+}
+
+bool CommandOf(const ProgramArguments& arguments, unsigned& command, QString& commandName,
+               QString& error) {
+    const bool rotator = arguments.rotator.actionsGiven > 0;
     if (arguments.render && arguments.query) {
         error = QStringLiteral("give --render or --to, not both");
         return false;
@@ -86,30 +95,60 @@ bool CheckCommand(const ProgramArguments& arguments, QString& error) {
         error = QStringLiteral("give --sun alone, not with --render or --to");
         return false;
     }
-    if (!arguments.render && !arguments.query && !arguments.sun) {
-        error = QStringLiteral("give --render OUT or --to TARGET..., or see --help");
+    if (rotator && (arguments.render || arguments.query || arguments.sun)) {
+        error =
+            QStringLiteral("give the rotator's commands alone, without --render, --to or --sun");
         return false;
     }
-    const unsigned command = arguments.render  ? kUsedByRender
-                             : arguments.query ? kUsedByQuery
-                                               : kUsedBySun;
-    const QString commandName = arguments.render  ? QStringLiteral("--render")
-                                : arguments.query ? QStringLiteral("--to")
-                                                  : QStringLiteral("--sun");
+    if (arguments.rotator.actionsGiven > 1) {
+        error = QStringLiteral("give one of --turn, --stop and --heading");
+        return false;
+    }
+    if (!arguments.render && !arguments.query && !arguments.sun && !rotator) {
+        error = !GivenOption(arguments, "--rotator")
+                    ? QStringLiteral("give --render OUT or --to TARGET..., or see --help")
+                    : QStringLiteral("--rotator needs --turn, --stop or --heading");
+        return false;
+    }
+    command = arguments.render  ? kUsedByRender
+              : arguments.query ? kUsedByQuery
+              : arguments.sun   ? kUsedBySun
+                                : kUsedByRotator;
+    commandName = arguments.render  ? QStringLiteral("--render")
+                  : arguments.query ? QStringLiteral("--to")
+                  : arguments.sun   ? QStringLiteral("--sun")
+                                    : QStringLiteral("--rotator");
+    return true;
+}
+
+// Who takes an option the command given does not.
+QString UserOf(const OptionRow& row) {
+    if (row.group == OptionGroup::Window) return QStringLiteral("the window program");
+    if ((row.use & kUsedByRotator) != 0 && (row.use & kUsedByRender) == 0)
+        return QStringLiteral("--rotator");
+    return QStringLiteral("--render");
+}
+
+// Every option given goes with the command given.
+bool CheckCommand(const ProgramArguments& arguments, QString& error) {
+    unsigned command = 0;
+    QString commandName;
+    if (!CommandOf(arguments, command, commandName, error)) return false;
     for (const OptionRow* row : arguments.given) {
         if ((row->use & command) != 0) continue;
-        const QString user = row->group == OptionGroup::Window
-                                 ? QStringLiteral("the window program")
-                                 : QStringLiteral("--render");
-        error =
-            QStringLiteral("%1 is for %2, not %3").arg(Text(ShownName(*row)), user, commandName);
+        error = QStringLiteral("%1 is for %2, not %3")
+                    .arg(Text(ShownName(*row)), UserOf(*row), commandName);
+        return false;
+    }
+    if (command == kUsedByRotator && !GivenOption(arguments, "--rotator")) {
+        error = QStringLiteral("give the rotator with --rotator HOST:PORT");
         return false;
     }
     if (arguments.query && arguments.words.empty()) {
         error = QStringLiteral("--to needs at least one target");
         return false;
     }
-    if (arguments.render && !arguments.words.empty()) {
+    if (!arguments.query && !arguments.sun && !arguments.words.empty()) {
         error = QStringLiteral("unexpected argument %1").arg(ShownValue(arguments.words[0]));
         return false;
     }
@@ -223,7 +262,9 @@ std::string HelpText(std::string_view programName) {
     const std::string name(programName);
     std::string text = "Usage: " + name + " [FILE | -p FILE | -pt FILE PRINTER DRIVER PORT]\n" +
                        "       " + name + " --render OUT [options]\n" + "       " + name +
-                       " --to TARGET... [options]\n\n"
+                       " --to TARGET... [options]\n" + "       " + name +
+                       " --rotator HOST:PORT --turn TARGET|AZ [--long-path]\n" + "       " + name +
+                       " --rotator HOST:PORT --stop | --heading\n\n"
                        "Draws a great-circle or plate world map for a home location, and gives\n"
                        "the bearing and distance from home to places.\n";
     constexpr std::size_t kColumn = 30;

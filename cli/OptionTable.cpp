@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "cli/Messages.h"
+#include "cli/RotatorCommand.h"
 #include "device/QtDeviceContext.h"
 #include "settings/MapSettings.h"
 #include "text/InstantText.h"
@@ -143,6 +144,32 @@ bool TakeVersion(Values, ProgramArguments& arguments, QString&) {
     return true;
 }
 
+bool TakeRotator(Values values, ProgramArguments& arguments, QString& error) {
+    return ParseRotatorAddress(values[0], arguments.rotator, error);
+}
+
+bool TakeTurn(Values values, ProgramArguments& arguments, QString& error) {
+    ++arguments.rotator.actionsGiven;
+    return ParseTurnValue(values[0], arguments.rotator, error);
+}
+
+bool TakeLongPath(Values, ProgramArguments& arguments, QString&) {
+    arguments.rotator.longPath = true;
+    return true;
+}
+
+bool TakeStop(Values, ProgramArguments& arguments, QString&) {
+    ++arguments.rotator.actionsGiven;
+    arguments.rotator.action = RotatorAction::Stop;
+    return true;
+}
+
+bool TakeHeading(Values, ProgramArguments& arguments, QString&) {
+    ++arguments.rotator.actionsGiven;
+    arguments.rotator.action = RotatorAction::Heading;
+    return true;
+}
+
 constexpr std::string_view kPlaces = "LOCATOR|LAT,LON";
 
 constexpr std::array kOptions = {
@@ -160,10 +187,10 @@ constexpr std::array kOptions = {
               "tab-separated.",
               kUsedBySun, OptionGroup::Command, TakeSun},
     OptionRow{"--loc", "FILE", "Settings file (default: the first world.loc found, see below).",
-              kUsedByAll | kUsedBySun, OptionGroup::Map, TakeLoc},
+              kUsedByAll | kUsedBySun | kUsedByRotator, OptionGroup::Map, TakeLoc},
     OptionRow{"--home", kPlaces,
               "Home for this run (\"LAT LON\" too); it names the caption unless --name does.",
-              kUsedByAll | kUsedBySun, OptionGroup::Map, TakeHome},
+              kUsedByAll | kUsedBySun | kUsedByRotator, OptionGroup::Map, TakeHome},
     OptionRow{"--name", "TEXT", "Location name for this run.", kUsedByAll, OptionGroup::Map,
               TakeName},
     OptionRow{"--radius", "KM", "Map radius for this run.", kUsedByAll, OptionGroup::Map,
@@ -196,6 +223,18 @@ constexpr std::array kOptions = {
               "2026-12-21T12:00Z or 2026-12-21T12:00:30+01:00. Years 1900 to 2100, whole "
               "seconds, zones up to 18:00 from UTC; no leap second (:60).",
               kUsedByRender | kUsedBySun, OptionGroup::Sun, TakeTime},
+    OptionRow{"--rotator", "HOST:PORT",
+              "The rotator daemon to talk to: Hamlib's rotctld (its usual port is 4533).",
+              kUsedByRotator, OptionGroup::Rotator, TakeRotator},
+    OptionRow{"--turn", "TARGET|AZ",
+              "Turn the rotator to TARGET's short-path bearing from home, or to the bearing AZ "
+              "(0 to 360).",
+              kUsedByRotator, OptionGroup::Rotator, TakeTurn},
+    OptionRow{"--long-path", "", "With --turn: the long-path bearing instead.", kUsedByRotator,
+              OptionGroup::Rotator, TakeLongPath},
+    OptionRow{"--stop", "", "Stop the rotator.", kUsedByRotator, OptionGroup::Rotator, TakeStop},
+    OptionRow{"--heading", "", "Print the rotator's azimuth and elevation, tab-separated.",
+              kUsedByRotator, OptionGroup::Rotator, TakeHeading},
     OptionRow{"-p", "FILE", "Print FILE on the default printer.", kUsedByWindow,
               OptionGroup::Window, nullptr},
     OptionRow{"-pt", "FILE PRINTER DRIVER PORT",
@@ -236,6 +275,8 @@ constexpr std::array kHeadings = {
     OptionGroupHeading{OptionGroup::Map, "Map options, for --render and --to:"},
     OptionGroupHeading{OptionGroup::Render, "Render options:"},
     OptionGroupHeading{OptionGroup::Sun, "The Sun, for --render and --sun:"},
+    OptionGroupHeading{OptionGroup::Rotator,
+                       "The rotator, through Hamlib's rotctld (--loc and --home give home):"},
     OptionGroupHeading{OptionGroup::Window, "The window program (kartola [FILE]):"},
     OptionGroupHeading{OptionGroup::Qt,
                        "Qt's options, passed on to a render's Qt (one dash or two):"},

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/HeadlessRender.h"
+#include "cli/RotatorOrder.h"
 
 // Every word the program takes on its command line, one row each: the
 // parser (OptionParser) walks this table, --help prints it, and a manual
@@ -32,6 +33,7 @@ struct ProgramArguments {
     bool help = false;                     // --help
     bool version = false;                  // --version
     RenderRequest request;                 // the output, the files and the map options
+    RotatorArguments rotator;              // --rotator and what to do with it
     std::vector<std::string> words;        // no option: --to's targets
     std::vector<std::string> qtArguments;  // Qt's own options, for a render's application
     std::vector<const OptionRow*> given;   // every option, in order
@@ -43,11 +45,12 @@ enum OptionUse : unsigned {
     kUsedByQuery = 2,
     kUsedByWindow = 4,  // the window program and its printing: read by it
     kUsedBySun = 8,
+    kUsedByRotator = 16,
     kUsedByAll = kUsedByRender | kUsedByQuery,
 };
 
 // Where --help lists an option.
-enum class OptionGroup { Command, Map, Render, Sun, Window, Qt, Program };
+enum class OptionGroup { Command, Map, Render, Sun, Rotator, Window, Qt, Program };
 
 // Takes an option's values (as many as the row names) into `arguments`;
 // false with one line in `error` for a bad value.

@@ -10,6 +10,7 @@
 #include "cli/Messages.h"
 #include "cli/OptionParser.h"
 #include "cli/OptionsFile.h"
+#include "cli/RotatorCommand.h"
 #include "cli/SunQuery.h"
 #include "cli/TargetQuery.h"
 #include "settings/SettingsLocation.h"
@@ -151,5 +152,9 @@ int ProgramMain(int& argc, char** argv) {
     SayOptionsWarnings(options);
     if (arguments.query) return QueryTargets(arguments);
     if (arguments.sun) return QuerySun(arguments);
+    if (arguments.rotator.action != RotatorAction::None) {
+        return RunRotatorCommand(arguments.rotator, arguments.request.settingsPath,
+                                 arguments.request.overrides);
+    }
     return Render(arguments, argv[0]);
 }

@@ -6,7 +6,8 @@
 
 // The program's own commands, read by the option table (OptionTable.h):
 // `--render` (a map into a file), `--to` (bearings and distances to
-// places), their map options, `--help` and `--version`. The window's
+// places), their map options, the rotator's `--rotator HOST:PORT` with
+// `--turn`, `--stop` or `--heading`, `--help` and `--version`. The window's
 // command line (a file, `-p FILE`, `-pt FILE PRINTER DRIVER PORT`) is in
 // the table for --help, and read by the window program.
 

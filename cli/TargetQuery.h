@@ -2,9 +2,11 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <string>
 
 #include "cli/MapOverrides.h"
+#include "geo/LatLon.h"
 
 // `kartola --to TARGET... [--loc FILE] [--home ...]`: one line per target
 // on stdout (see TargetLine), nothing drawn. Home comes from the settings

@@ -797,6 +797,74 @@ check_stdout sun_greenwich_solstice_and_tromso "subsolar${tab}-23.435${tab}179.4
 51.476900${tab}0.000000${tab}JO01al${tab}-61.95${tab}1.1${tab}2026-12-21T08:03Z${tab}2026-12-21T15:53Z${tab}2026-12-21T07:23Z${tab}2026-12-21T16:33Z${tab}2026-12-21T06:40Z${tab}2026-12-21T17:17Z${tab}2026-12-21T05:59Z${tab}2026-12-21T17:57Z
 69.650000${tab}18.960000${tab}JP99lp${tab}-42.35${tab}24.5${tab}-${tab}-${tab}2026-12-21T08:31Z${tab}2026-12-21T12:53Z${tab}2026-12-21T06:47Z${tab}2026-12-21T14:38Z${tab}2026-12-21T05:28Z${tab}2026-12-21T15:56Z" -- \
     --sun --time 2026-12-21T01:00+01:00 --home 51.4769,0 69.65,18.96
+# The rotator commands: bad values are status 2 before any link is tried,
+# a daemon that cannot be reached status 1, all in one line.
+for address in foo :4533 host: host:0 host:65536 host:45x ::1:4533 "[::1]" "a b:4533"; do
+    CAUSE="HOST:PORT" check "rotator_address_$address" 2 "" "" -- --rotator "$address" --heading
+done
+for value in 400 -5 nan inf 1e999 XX99 95,0; do
+    check "rotator_turn_$value" 2 "" "" -- --rotator localhost:4533 --turn "$value"
+done
+CAUSE="needs --turn" check rotator_without_action 2 "" "" -- --rotator localhost:4533
+CAUSE="--rotator HOST:PORT" check rotator_action_alone 2 "" "" -- --stop
+CAUSE="one of" check rotator_two_actions 2 "" "" -- --rotator h:1 --stop --heading
+CAUSE="alone" check rotator_with_render 2 "" "map.png" -- --rotator h:1 --heading --render map.png
+CAUSE="is for --rotator" check long_path_with_render 2 "" "map.png" -- --render map.png --long-path
+CAUSE="is for --render" check rotator_with_map_option 2 "" "" -- --rotator h:1 --heading --plate
+CAUSE="cannot reach" check rotator_refused 1 "" "" -- --rotator 127.0.0.1:1 --heading
+CAUSE="cannot reach" check rotator_unknown_host 1 "" "" -- --rotator no-such-rotator.invalid:4533 --stop
+CAUSE="missing.loc" check rotator_target_without_settings 1 "" "" -- --rotator 127.0.0.1:1 \
+    --turn FN20 --loc missing.loc
+
+# A render never loads Qt Network: only the rotator's module links it, and
+# the rotator commands say so in one line when the module is missing.
+if ldd "$kartola" | grep -q 'libQt6Network'; then
+    echo "FAIL program_links_qt_network"
+    failed=$((failed + 1))
+else
+    passed=$((passed + 1))
+fi
+work=$(mktemp -d)
+cp "$kartola" "$work/kartola"
+(cd "$work" && ./kartola --rotator 127.0.0.1:1 --heading 2>stderr.txt)
+status=$?
+if [ "$status" -eq 1 ] && [ "$(grep -c 'cannot load the rotator part' "$work/stderr.txt")" -eq 1 ] &&
+    [ "$(grep -c . "$work/stderr.txt")" -eq 1 ]; then
+    passed=$((passed + 1))
+else
+    echo "FAIL program_without_rotator_module (status $status)"
+    sed 's/^/    stderr: /' "$work/stderr.txt"
+    failed=$((failed + 1))
+fi
+rm -rf "$work"
+
+# Against Hamlib's dummy rotator, when rotctld is installed: the heading,
+# a turn (297.8 from 0 goes below north on its -180..450), and a stop.
+if command -v rotctld >/dev/null; then
+    port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+    rotctld -m 1 -T 127.0.0.1 -t "$port" &
+    daemon=$!
+    for _ in $(seq 50); do
+        (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break
+        sleep 0.1
+    done
+    heading=$(timeout 30 "$kartola" --rotator "127.0.0.1:$port" --heading)
+    timeout 30 "$kartola" --rotator "127.0.0.1:$port" --turn 297.8
+    turn_status=$?
+    sleep 1.5
+    timeout 30 "$kartola" --rotator "127.0.0.1:$port" --stop
+    stop_status=$?
+    moved=$(timeout 30 "$kartola" --rotator "127.0.0.1:$port" --heading)
+    kill "$daemon"
+    wait "$daemon" 2>/dev/null
+    if [ "$heading" = "$(printf '0.0\t0.0')" ] && [ "$turn_status" -eq 0 ] &&
+        [ "$stop_status" -eq 0 ] && [[ "$moved" == -* ]]; then
+        passed=$((passed + 1))
+    else
+        echo "FAIL rotator_with_rotctld (heading '$heading', turn $turn_status, stop $stop_status, then '$moved')"
+        failed=$((failed + 1))
+    fi
+fi
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

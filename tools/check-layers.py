@@ -41,15 +41,21 @@ LAYERS = {
     "render": ("device", "text", "geo", "vector"),
     # PNG export: pixel buffer, deflate coder, PNG writer.
     "export": ("device", "files"),
-    # The headless command line: --render, --to and their options.
-    "cli": ("export", "render", "device", "settings", "text", "geo", "files"),
+    # The client of Hamlib's rotator daemon, over Qt Network, and the
+    # rotator's range in numbers.
+    "rotator": (),
+    # The headless command line: --render, --to and their options; the
+    # rotator commands, in a module of their own.
+    "cli": ("export", "render", "device", "rotator", "settings", "text", "geo",
+            "files"),
     # The window program. It starts from the command line's set-up and finds
     # its data as the command line does.
-    "shell": ("cli", "render", "device", "settings", "text", "geo", "files"),
+    "shell": ("cli", "render", "device", "rotator", "settings", "text", "geo",
+              "files"),
     # Tests and benchmarks may reach every layer, but not each other.
-    "tests": ("shell", "cli", "export", "render", "vector", "device",
+    "tests": ("shell", "cli", "export", "render", "vector", "device", "rotator",
               "settings", "text", "geo", "files"),
-    "bench": ("shell", "cli", "export", "render", "vector", "device",
+    "bench": ("shell", "cli", "export", "render", "vector", "device", "rotator",
               "settings", "text", "geo", "files"),
     # Scripts; no C++ of the program.
     "tools": (),
