@@ -263,6 +263,7 @@ std::string HelpText(std::string_view programName) {
     std::string text = "Usage: " + name + " [FILE | -p FILE | -pt FILE PRINTER DRIVER PORT]\n" +
                        "       " + name + " --render OUT [options]\n" + "       " + name +
                        " --to TARGET... [options]\n" + "       " + name +
+                       " --sun [--time T] [TARGET...] [options]\n" + "       " + name +
                        " --rotator HOST:PORT --turn TARGET|AZ [--long-path]\n" + "       " + name +
                        " --rotator HOST:PORT --stop | --heading\n\n"
                        "Draws a great-circle or plate world map for a home location, and gives\n"

@@ -22,9 +22,12 @@ std::string Unquoted(std::string_view value) {
 
 std::string Where(std::size_t lineNumber) { return "line " + std::to_string(lineNumber); }
 
+constexpr std::size_t kMostProblemsSaid = 3;
+
 }  // namespace
 
 IniFile IniFile::Parse(std::string_view text, std::vector<std::string>& problems) {
+    const std::size_t problemsBefore = problems.size();
     IniFile file;
     std::string section;
     std::set<std::string> sectionsSeen = {""};
@@ -61,6 +64,14 @@ IniFile IniFile::Parse(std::string_view text, std::vector<std::string>& problems
             problems.push_back(Where(lineNumber) + " is neither [section] nor key=value");
         }
         file.m_lines.push_back(std::move(line));
+    }
+    // A file of junk (any file put in its place) is said in a few lines,
+    // not one per line.
+    const std::size_t said = problems.size() - problemsBefore;
+    if (said > kMostProblemsSaid) {
+        problems.resize(problemsBefore + kMostProblemsSaid);
+        problems.push_back(std::to_string(said - kMostProblemsSaid) +
+                           " more lines like these are read as nothing");
     }
     return file;
 }

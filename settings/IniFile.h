@@ -22,7 +22,7 @@ public:
     // `text` as an INI file. What does not fit the form is kept as it is
     // but read as nothing; each such line, each section that comes again
     // and each key that comes again (the first one counts) adds a line to
-    // `problems`.
+    // `problems`: the first three, then one line that counts the rest.
     static IniFile Parse(std::string_view text, std::vector<std::string>& problems);
 
     // The value of `key` in `section`, or none.

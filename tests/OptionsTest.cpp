@@ -144,6 +144,18 @@ TEST(OptionsFile, DuplicatesAndStrayLinesAreSaidAndTheFirstCounts) {
               "options file world.ini: line 8 is neither [section] nor key=value");
 }
 
+// A file of junk is said in four lines, however long it is.
+TEST(OptionsFile, ManyStrayLinesAreCountedNotEachSaid) {
+    std::string junk;
+    for (int i = 0; i < 50000; ++i) junk += "not an option\n";
+    const Options options = Options::FromText(junk, "world.ini");
+    ASSERT_EQ(options.Warnings().size(), 4u);
+    EXPECT_EQ(options.Warnings()[2],
+              "options file world.ini: line 3 is neither [section] nor key=value");
+    EXPECT_EQ(options.Warnings()[3],
+              "options file world.ini: 49997 more lines like these are read as nothing");
+}
+
 class OptionsFolder : public testing::Test {
 protected:
     void SetUp() override {
