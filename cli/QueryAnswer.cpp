@@ -10,6 +10,22 @@
 #include "files/FileAccess.h"
 #include "settings/MapSettings.h"
 #include "text/CoordinateText.h"
+#include "text/PlaceText.h"
+
+std::optional<std::vector<LatLon>> ReadTargets(const QStringList& texts) {
+    std::vector<LatLon> targets;
+    for (const QString& text : texts) {
+        std::string why;
+        const auto target = ParsePlace(text.toStdString(), why);
+        if (!target) {
+            Fail(2, QStringLiteral("bad target %1: %2")
+                        .arg(ShownValue(text.toStdString()), QString::fromStdString(why)));
+            return std::nullopt;
+        }
+        targets.push_back(*target);
+    }
+    return targets;
+}
 
 bool LoadHome(const std::string& settingsPath, const MapOverrides& overrides, LatLon& home,
               bool& builtInHome, QString& error) {

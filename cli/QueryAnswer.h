@@ -1,13 +1,20 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/MapOverrides.h"
 #include "geo/LatLon.h"
 
 // What the command line's queries (--to, --sun) share: their home, and
 // their answer on stdout.
+
+// The places `texts` name, every one read before anything is answered;
+// none, after one line on stderr naming the first bad one, when any is bad.
+std::optional<std::vector<LatLon>> ReadTargets(const QStringList& texts);
 
 // Home from the settings file (world.loc in the current folder, or
 // `settingsPath`) with `overrides` over it. False with one line in `error`

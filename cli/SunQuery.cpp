@@ -5,20 +5,13 @@
 #include "cli/Messages.h"
 #include "cli/QueryAnswer.h"
 #include "geo/SunPosition.h"
-#include "text/PlaceText.h"
 #include "text/SunText.h"
 
 int RunSunQuery(const SunQuery& query) {
+    const auto targets = ReadTargets(query.targets);
+    if (!targets) return 2;
     std::vector<LatLon> places(1);  // home first
-    for (const QString& text : query.targets) {
-        std::string why;
-        const auto target = ParsePlace(text.toStdString(), why);
-        if (!target) {
-            return Fail(2, QStringLiteral("bad target %1: %2")
-                               .arg(ShownValue(text.toStdString()), QString::fromStdString(why)));
-        }
-        places.push_back(*target);
-    }
+    places.insert(places.end(), targets->begin(), targets->end());
     QString error;
     bool builtInHome = false;
     if (!LoadHome(query.settingsPath, query.overrides, places[0], builtInHome, error))
