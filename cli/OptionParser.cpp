@@ -165,7 +165,7 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
 // The window's switch named `word` in any case, or null.
 const OptionRow* FindWindowSwitch(std::string_view word) {
     for (const OptionRow& row : OptionTable()) {
-        if (row.group != OptionGroup::Window) continue;
+        if ((row.use & kUsedByWindow) == 0 || row.group == OptionGroup::Program) continue;
         for (std::string_view names = row.names; !names.empty();) {
             const std::size_t blank = std::min(names.find(' '), names.size());
             if (SameIgnoringCase(names.substr(0, blank), word)) return &row;
@@ -234,15 +234,26 @@ bool ParseProgramArguments(std::span<const std::string> words, ProgramArguments&
 
 bool ParseWindowArguments(std::span<const std::string> words, WindowArguments& arguments,
                           QString& error) {
-    for (const std::string& word : words) {
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::string& word = words[i];
         if (word.size() < 2 || word[0] != '-') {
             arguments.files.push_back(word);
             continue;
         }
-        const OptionRow* row = FindWindowSwitch(word);
+        const std::size_t equals = word.starts_with("--") ? word.find('=') : std::string::npos;
+        const OptionRow* row = FindWindowSwitch(std::string_view(word).substr(0, equals));
         if (row == nullptr) {
             error = QStringLiteral("unknown switch %1").arg(ShownValue(word));
             return false;
+        }
+        if (ShownName(*row) == "--loc") {
+            std::vector<std::string> values;
+            const auto joined = equals == std::string::npos
+                                    ? std::nullopt
+                                    : std::optional<std::string>(word.substr(equals + 1));
+            if (!TakeValues(*row, joined, words, i, values, error)) return false;
+            arguments.settingsPath = values[0];
+            continue;
         }
         const bool printTo = ShownName(*row) == "-pt";
         arguments.print = arguments.print || printTo || ShownName(*row) == "-p";

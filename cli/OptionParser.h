@@ -27,15 +27,16 @@ bool ParseProgramArguments(std::span<const std::string> words, ProgramArguments&
                            QString& error);
 
 // What the window program's words ask for: [FILE], -p FILE or
-// -pt FILE PRINTER DRIVER PORT, and --desktop. As the program always took them, a word
-// that begins with "-" is a switch, named in any case, anywhere among the
-// words, and every other word is one of the files in order; the
-// registration switches are taken and ignored.
+// -pt FILE PRINTER DRIVER PORT, with --desktop and --loc FILE. As the program always took them, a
+// word that begins with "-" is a switch, named in any case, anywhere among the words, and every
+// other word is one of the files in order; the registration switches are taken and ignored. --loc
+// takes the next word (or its own after "=") as its file, as the command line's options do.
 struct WindowArguments {
     std::vector<std::string> files;  // the document, then -pt's printer, driver and port
     bool print = false;              // -p or -pt
     bool printTo = false;            // -pt
     bool desktop = false;            // --desktop: started from the desktop menu
+    std::string settingsPath;        // --loc FILE; empty: the world.loc found
 };
 
 // Reads `words` (without the program name) into `arguments`; false with one

@@ -187,7 +187,7 @@ constexpr std::array kOptions = {
               "tab-separated.",
               kUsedBySun, OptionGroup::Command, TakeSun},
     OptionRow{"--loc", "FILE", "Settings file (default: the first world.loc found, see below).",
-              kUsedByAll | kUsedBySun | kUsedByRotator, OptionGroup::Map, TakeLoc},
+              kUsedByAll | kUsedBySun | kUsedByRotator | kUsedByWindow, OptionGroup::Map, TakeLoc},
     OptionRow{"--home", kPlaces,
               "Home for this run (\"LAT LON\" too); it names the caption unless --name does.",
               kUsedByAll | kUsedBySun | kUsedByRotator, OptionGroup::Map, TakeHome},

@@ -121,7 +121,9 @@ int Render(const ProgramArguments& arguments, char* program) {
 bool IsProgramCommand(const QStringList& arguments) {
     for (const QString& word : arguments) {
         const OptionRow* row = FindOption(word.toStdString());
-        const bool windowOption = row != nullptr && row->group == OptionGroup::Window;
+        // The window's own, and --loc, which it reads too.
+        const bool windowOption =
+            row != nullptr && (row->use & kUsedByWindow) != 0 && row->group != OptionGroup::Program;
         if ((word.startsWith(QLatin1String("--")) && !windowOption) ||
             word == QLatin1String("-h") || word == QLatin1String("-?") ||
             word == QLatin1String("-v")) {

@@ -56,9 +56,9 @@ int CommandOf(const QAction* action) { return action != nullptr ? action->data()
 
 }  // namespace
 
-MainWindow::MainWindow(StartPlace start)
+MainWindow::MainWindow(StartPlace start, const std::string& settingsPath)
     : m_view(new MapView(this)),
-      m_settingsFile(FindSettingsFile(kMapSettingsName, std::string(), start)),
+      m_settingsFile(FindSettingsFile(kMapSettingsName, settingsPath, start)),
       m_documentTitle(kUntitled) {
     if (!m_settingsFile.readPath.empty()) m_view->Settings().Load(m_settingsFile.readPath);
     ShowOptionsWarnings(Options::Load(FindSettingsFile(kOptionsName, std::string(), start)));

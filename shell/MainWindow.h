@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "settings/SettingsLocation.h"
 #include "shell/HelpWindow.h"
@@ -23,8 +24,10 @@ class QPrinter;
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    // The settings are those FindSettingsFile finds for a start from `start`.
-    explicit MainWindow(StartPlace start = StartPlace::Terminal);
+    // The settings are those FindSettingsFile finds for a start from `start`,
+    // or the file `settingsPath` (--loc) names.
+    explicit MainWindow(StartPlace start = StartPlace::Terminal,
+                        const std::string& settingsPath = std::string());
     ~MainWindow() override;
 
     // A new document when `path` is empty, else the file opened as the

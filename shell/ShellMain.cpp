@@ -67,7 +67,8 @@ extern "C" __attribute__((visibility("default"))) int KartolaShellMain(int argc,
     qInstallMessageHandler(messages);
     LoadResources();
     app.setApplicationName(QStringLiteral("kartola"));
-    MainWindow window(command.desktop ? StartPlace::Desktop : StartPlace::Terminal);
+    MainWindow window(command.desktop ? StartPlace::Desktop : StartPlace::Terminal,
+                      command.settingsPath);
     if (command.print) {
         // Without windows: messages go to stderr, and the page is printed
         // without a dialog or status box.

@@ -196,6 +196,25 @@ INSTANTIATE_TEST_SUITE_P(
                    "-pt needs a file, a printer, a driver and a port"},
         WindowCase{{"a", "b"}, {}, false, false, "give at most one file"}));
 
+// The window reads --loc as the command line does: the next word, whatever
+// it looks like, or the word after "=".
+TEST(OptionParser, WindowTakesLocWithItsFile) {
+    for (const Words& words :
+         {Words{"--loc", "-odd.loc", "a.txt"}, Words{"a.txt", "--loc=-odd.loc"}}) {
+        WindowArguments arguments;
+        QString error;
+        EXPECT_TRUE(ParseWindowArguments(words, arguments, error)) << error.toStdString();
+        EXPECT_EQ(arguments.settingsPath, "-odd.loc");
+        EXPECT_EQ(arguments.files, Words{"a.txt"});
+    }
+    WindowArguments arguments;
+    QString error;
+    EXPECT_FALSE(ParseWindowArguments(Words{"--loc"}, arguments, error));
+    EXPECT_EQ(error.toStdString(), "--loc needs a value");
+    EXPECT_FALSE(ParseWindowArguments(Words{"--name", "x"}, arguments, error));
+    EXPECT_EQ(error.toStdString(), "unknown switch --name");
+}
+
 // The table is what a manual page or a completion would be made from: every
 // name finds its own row, no name is in two, and --help lists them all.
 TEST(OptionTable, EveryNameFindsItsRowAndHelpListsIt) {

@@ -90,6 +90,7 @@ private slots:
     void desktopStartSavesIntoThePrivateConfigFolder();
     void terminalStartKeepsTheCurrentFolderFile();
     void siteDefaultIsShownAndNeverWritten();
+    void givenFileBeatsAll();
     void saveWithoutAConfigFolderSaysWhy();
     void unreadableOptionsFileIsSaidInTheStatusBar();
 
@@ -173,6 +174,23 @@ void SettingsFilesTest::siteDefaultIsShownAndNeverWritten() {
     });
     QCOMPARE(ReadFile(site), school);
     QVERIFY(ReadFile(QStringLiteral("world.loc")).startsWith("My desk\r\n51N\r\n"));
+}
+
+// --loc names the file read and saved, whatever else there is.
+void SettingsFilesTest::givenFileBeatsAll() {
+    const QByteArray here = "Here\r\n10N\r\n20E\r\n5000\r\n";
+    WriteFile(QStringLiteral("world.loc"), here);
+    const QString given = m_folder->Path(QStringLiteral("given.loc"));
+    WriteFile(given, "Given\r\n30N\r\n40E\r\n5000\r\n");
+    RunWindowProgram(
+        [&given] {
+            QCOMPARE(ShownLocation(), QStringLiteral("Given"));
+            QCOMPARE(ShownNote(), QStringLiteral("Settings file: %1").arg(given));
+            SaveLocation(QStringLiteral("Saved"));
+        },
+        {QStringLiteral("--loc"), given, QStringLiteral("--desktop")});
+    QVERIFY(ReadFile(given).startsWith("Saved\r\n30N\r\n"));
+    QCOMPARE(ReadFile(QStringLiteral("world.loc")), here);
 }
 
 // The config folder's place is taken by a file: Save says so and writes
