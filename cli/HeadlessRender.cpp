@@ -32,7 +32,6 @@
 #include "settings/MapRequestFromSettings.h"
 #include "settings/MapSettings.h"
 #include "settings/SettingsLocation.h"
-#include "text/InstantText.h"
 
 std::optional<OutputKind> OutputKindOf(const std::string& path) {
     const std::size_t dot = path.rfind('.');
@@ -79,12 +78,7 @@ struct Pass {
         MapRequest request = MapRequestFromSettings(settings);
         Caption caption = CaptionFromSettings(settings);
         std::string sunLine;
-        if (greyLine) {
-            request.greyLine = true;
-            request.sunUtcSeconds = sunUtcSeconds;
-            sunLine = "Sun: " + InstantCaptionText(sunUtcSeconds);
-            caption.sun = sunLine;
-        }
+        if (greyLine) AddGreyLine(sunUtcSeconds, request, caption, sunLine);
         return DrawMapWithPaths(dc, request, caption, frame, vectorPath, paths) == 0;
     }
 };

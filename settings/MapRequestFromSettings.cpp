@@ -3,6 +3,7 @@
 #include "settings/MapSettings.h"
 #include "text/CoordinateText.h"
 #include "text/DecimalText.h"
+#include "text/InstantText.h"
 
 MapRequest MapRequestFromSettings(const MapSettings& settings) {
     MapRequest request;
@@ -22,4 +23,12 @@ MapRequest MapRequestFromSettings(const MapSettings& settings) {
 
 Caption CaptionFromSettings(const MapSettings& settings) {
     return {settings.m_szLocation, settings.m_szLatitude, settings.m_szLongitude, {}};
+}
+
+void AddGreyLine(std::int64_t sunUtcSeconds, MapRequest& request, Caption& caption,
+                 std::string& sunLine) {
+    request.greyLine = true;
+    request.sunUtcSeconds = sunUtcSeconds;
+    sunLine = "Sun: " + InstantCaptionText(sunUtcSeconds);
+    caption.sun = sunLine;
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "geo/MapRequest.h"
 #include "text/Caption.h"
 
@@ -14,3 +17,9 @@ MapRequest MapRequestFromSettings(const MapSettings& settings);
 // The caption's texts: the location, latitude and longitude as typed. They
 // point into `settings`, which must outlive them.
 Caption CaptionFromSettings(const MapSettings& settings);
+
+// The grey line at `sunUtcSeconds` added to a pass: the request draws it
+// and the caption dates it. `sunLine` holds the caption's text, so it must
+// outlive the caption.
+void AddGreyLine(std::int64_t sunUtcSeconds, MapRequest& request, Caption& caption,
+                 std::string& sunLine);

@@ -24,11 +24,13 @@
 #include "files/FileAccess.h"
 #include "files/OutputFile.h"
 #include "settings/Options.h"
+#include "shell/GreyLineControl.h"
 #include "shell/LocationDialog.h"
 #include "shell/MapExport.h"
 #include "shell/MapPrinting.h"
 #include "shell/MapView.h"
 #include "shell/TargetDialog.h"
+#include "shell/UtcClock.h"
 
 namespace {
 
@@ -56,12 +58,17 @@ int CommandOf(const QAction* action) { return action != nullptr ? action->data()
 
 }  // namespace
 
-MainWindow::MainWindow(StartPlace start, const std::string& settingsPath)
+MainWindow::MainWindow(StartPlace start, const std::string& settingsPath, const UtcClock* clock)
     : m_view(new MapView(this)),
       m_settingsFile(FindSettingsFile(kMapSettingsName, settingsPath, start)),
       m_documentTitle(kUntitled) {
     if (!m_settingsFile.readPath.empty()) m_view->Settings().Load(m_settingsFile.readPath);
-    ShowOptionsWarnings(Options::Load(FindSettingsFile(kOptionsName, std::string(), start)));
+    static const SystemClock systemClock;
+    const SettingsFile optionsFile = FindSettingsFile(kOptionsName, std::string(), start);
+    Options options = Options::Load(optionsFile);
+    m_greyLine = new GreyLineControl(*m_view, *this, clock != nullptr ? *clock : systemClock,
+                                     options, optionsFile);
+    ShowOptionsWarnings(options);
     resize(kWindowWidth, kWindowHeight);
     setWindowIcon(QIcon(QStringLiteral(":/kartola.svg")));
     setWindowTitle(kTitle);
@@ -94,13 +101,15 @@ void MainWindow::CreateCommands() {
         TargetDialog dialog(*m_view, m_help, this);
         dialog.exec();
     });
+    QMenu* view = bar->addMenu(QStringLiteral("&View"));
+    CreateViewMenu(view);
     QMenu* help = bar->addMenu(QStringLiteral("&Help"));
     AddCommand(help, QStringLiteral("&Help Topics"), kHelpTopics,
                [this] { m_help.ShowContents(); });
     help->addSeparator();
     AddCommand(help, QStringLiteral("&About kartola..."), kAbout, [this] { About(); });
     bar->installEventFilter(this);
-    for (QMenu* menu : {file, help}) menu->installEventFilter(this);
+    for (QMenu* menu : {file, view, help}) menu->installEventFilter(this);
 
     AddKeys(kFileNew, [this] { OpenDocument(QString()); });
     AddKeys(kFileOpen, [this] { OpenFile(); });
@@ -109,6 +118,19 @@ void MainWindow::CreateCommands() {
         AddKeys(command, {});
     AddKeys(kContextHelp, [this] { EnterHelpMode(); });
     AddKeys(kHelp, [this] { Help(); });
+}
+
+void MainWindow::CreateViewMenu(QMenu* view) {
+    AddCommand(view, QStringLiteral("&Grey line"), kGreyLine,
+               [this] { m_greyLine->SetShown(!m_greyLine->Shown()); });
+    QAction* greyLine = view->actions().constLast();
+    greyLine->setCheckable(true);
+    greyLine->setChecked(m_greyLine->Shown());
+    // The tick follows the choice, also when help mode kept it from changing.
+    connect(greyLine, &QAction::triggered, this,
+            [this, greyLine] { greyLine->setChecked(m_greyLine->Shown()); });
+    AddCommand(view, QStringLiteral("&Time..."), kSunTime, [this] { m_greyLine->AskTime(); });
+    AddCommand(view, QStringLiteral("&Now"), kSunNow, [this] { m_greyLine->FollowClock(); });
 }
 
 void MainWindow::AddCommand(QWidget* menu, const QString& text, Command command,

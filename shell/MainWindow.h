@@ -10,10 +10,13 @@
 #include "shell/HelpWindow.h"
 #include "shell/WindowData.h"
 
+class GreyLineControl;
 class MapView;
 struct MapSettings;
 class Options;
+class QMenu;
 class QPrinter;
+class UtcClock;
 
 // The main window: the menus and keys, each command one QAction (or, for a
 // key without a menu item, one QShortcut) whose number is its help topic;
@@ -26,8 +29,11 @@ class MainWindow : public QMainWindow {
 public:
     // The settings are those FindSettingsFile finds for a start from `start`,
     // or the file `settingsPath` (--loc) names.
+    // The grey line reads the time from `clock` (the system's when null),
+    // which must outlive the window.
     explicit MainWindow(StartPlace start = StartPlace::Terminal,
-                        const std::string& settingsPath = std::string());
+                        const std::string& settingsPath = std::string(),
+                        const UtcClock* clock = nullptr);
     ~MainWindow() override;
 
     // A new document when `path` is empty, else the file opened as the
@@ -52,6 +58,7 @@ private:
     void AddKeys(Command command, const Action& run);
     void Run(Command command, const Action& run);
     void CreateCommands();
+    void CreateViewMenu(QMenu* view);
 
     void OpenFile();
     void SaveFile();
@@ -71,6 +78,7 @@ private:
     void ShowOptionsWarnings(const Options& options);
 
     MapView* m_view;
+    GreyLineControl* m_greyLine = nullptr;
     SettingsFile m_settingsFile;  // the world.loc read, and where Save writes
     HelpWindow m_help;
     std::unique_ptr<QPrinter> m_printer;

@@ -53,6 +53,10 @@ void ExportWithDialogs(MapView& view, QWidget* parent) {
     if (chosen.isEmpty()) return;
     RenderRequest request;
     request.outputPath = WordBytes(chosen);
+    if (const auto sun = view.SunInstant()) {
+        request.greyLine = true;
+        request.sunUtcSeconds = *sun;
+    }
     if (OutputKindOf(request.outputPath) != OutputKind::Pdf) {
         const auto size = AskSize(view, parent);
         if (!size) return;

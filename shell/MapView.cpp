@@ -71,6 +71,18 @@ private:
     int m_overrides = 0;
 };
 
+// One pass of the map with its paths, and the grey line when there is an
+// instant for it.
+int DrawViewMap(CDC& dc, const MapSettings& settings, std::optional<std::int64_t> sunUtcSeconds,
+                MapFrame& frame, const std::string& vectorPath,
+                const std::vector<LatLon>& targets) {
+    MapRequest request = MapRequestFromSettings(settings);
+    Caption caption = CaptionFromSettings(settings);
+    std::string sunLine;
+    if (sunUtcSeconds) AddGreyLine(*sunUtcSeconds, request, caption, sunLine);
+    return DrawMapWithPaths(dc, request, caption, frame, vectorPath, targets);
+}
+
 // world.vec of the current folder, else the world data shipped with us.
 std::string VectorFilePath() { return FindDataFilePath("world.vec"); }
 
@@ -96,8 +108,7 @@ MapView::~MapView() {
 }
 
 int MapView::DrawMap(CDC& dc) {
-    return DrawMapWithPaths(dc, MapRequestFromSettings(m_settings), CaptionFromSettings(m_settings),
-                            m_frame, VectorFilePath(), m_pathTargets);
+    return DrawViewMap(dc, m_settings, m_sunUtcSeconds, m_frame, VectorFilePath(), m_pathTargets);
 }
 
 void MapView::Redraw() {
@@ -158,40 +169,39 @@ void MapView::StartScreenPass() {
     // while it runs.
     auto clickWaiting = m_clickWaiting;
     QPointer<MapView> view(this);
-    m_drawing.start(
-        [=, this, settings = m_settings, targets = m_pathTargets, vectorPath = VectorFilePath()] {
-            QImage picture = NewPicture((QSizeF(size) * ratio).toSize());
-            if (picture.isNull()) {  // no memory for it
-                QMetaObject::invokeMethod(
-                    qApp,
-                    [view, size, generation] {
-                        if (view) view->OnScreenPassFailed(size, generation);
-                    },
-                    Qt::QueuedConnection);
-                return;
-            }
-            picture.setDevicePixelRatio(ratio);
-            picture.fill(Qt::white);
-            MapFrame frame;
-            bool drawn = false;
-            const MapRequest request = MapRequestFromSettings(settings);
-            {
-                QPainter painter(&picture);
-                WindowDeviceContext dc(painter, facts, clickWaiting);
-                drawn = DrawMapWithPaths(dc, request, CaptionFromSettings(settings), frame,
-                                         vectorPath, targets) == 0;
-            }
+    m_drawing.start([=, this, settings = m_settings, targets = m_pathTargets, sun = m_sunUtcSeconds,
+                     vectorPath = VectorFilePath()] {
+        QImage picture = NewPicture((QSizeF(size) * ratio).toSize());
+        if (picture.isNull()) {  // no memory for it
             QMetaObject::invokeMethod(
                 qApp,
-                [view, picture, generation, frame, drawn, mapType = request.mapType] {
-                    if (!view) return;
-                    view->m_frame = frame;
-                    view->m_passMap.reset();
-                    if (drawn) view->m_passMap = DrawnMap{frame, mapType, {}};
-                    view->OnScreenPassDone(picture, generation);
+                [view, size, generation] {
+                    if (view) view->OnScreenPassFailed(size, generation);
                 },
                 Qt::QueuedConnection);
-        });
+            return;
+        }
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(Qt::white);
+        MapFrame frame;
+        bool drawn = false;
+        const MapType mapType = MapRequestFromSettings(settings).mapType;
+        {
+            QPainter painter(&picture);
+            WindowDeviceContext dc(painter, facts, clickWaiting);
+            drawn = DrawViewMap(dc, settings, sun, frame, vectorPath, targets) == 0;
+        }
+        QMetaObject::invokeMethod(
+            qApp,
+            [view, picture, generation, frame, drawn, mapType] {
+                if (!view) return;
+                view->m_frame = frame;
+                view->m_passMap.reset();
+                if (drawn) view->m_passMap = DrawnMap{frame, mapType, {}};
+                view->OnScreenPassDone(picture, generation);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void MapView::OnScreenPassDone(const QImage& picture, int generation) {

@@ -4,6 +4,7 @@
 #include <QThreadPool>
 #include <QWidget>
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -55,6 +56,13 @@ public:
     // The point's readout onto the clipboard.
     void CopyPosition(QPoint point);
 
+    // The instant of the grey line drawn over the map, or none: without
+    // one the map is drawn as it always was.
+    void SetSunInstant(std::optional<std::int64_t> sunUtcSeconds) {
+        m_sunUtcSeconds = sunUtcSeconds;
+    }
+    std::optional<std::int64_t> SunInstant() const { return m_sunUtcSeconds; }
+
     MapSettings& Settings() { return m_settings; }
     const MapFrame& Frame() const { return m_frame; }
     // The targets of the paths drawn over the map.
@@ -96,6 +104,7 @@ private:
     MapSettings m_settings;
     MapFrame m_frame;
     std::vector<LatLon> m_pathTargets;
+    std::optional<std::int64_t> m_sunUtcSeconds;
     std::optional<DrawnMap> m_passMap;   // of the pass that last ended drawing
     std::optional<DrawnMap> m_shownMap;  // of the picture on the screen
     MapReadout* m_readout;

@@ -32,6 +32,9 @@ enum Command : int {
     // Commands added to the original menu, in numbers it leaves free.
     kTarget = 32773,
     kExport = 32774,
+    kGreyLine = 32775,
+    kSunTime = 32776,
+    kSunNow = 32777,
 };
 
 // Help contexts: a command's topic, and a window's by its number.

@@ -56,7 +56,7 @@ void MenuAndKeysTest::mainWindowIsFourHundredByFourHundredFiftyAndCaptionedKarto
 void MenuAndKeysTest::menuBarHasItsItemsInOrder() {
     RunWindowProgram([] {
         QCOMPARE(ActionTexts(MainWindow()->menuBar()->actions()),
-                 (QStringList{"&File", "&Location", "&Redraw", "&Target...", "&Help"}));
+                 (QStringList{"&File", "&Location", "&Redraw", "&Target...", "&View", "&Help"}));
         QCOMPARE(ActionTexts(MenuOf(QStringLiteral("&File"))->actions()),
                  (QStringList{"&Print...\tCtrl+P", "Print Pre&view", "P&rint Setup...", "-",
                               "&Export...", "-", "E&xit"}));

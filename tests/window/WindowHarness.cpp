@@ -302,6 +302,29 @@ void WithLocationDialog(const std::function<void(QDialog*)>& handle) {
     QVERIFY(opened);
 }
 
+// Answers the Export dialogs: `name` typed as the file (relative to the
+// current folder, unless absolute), then, when the size is asked for,
+// `size` typed over the one offered (a null size: the one offered kept).
+// Gives the size offered.
+QString Export(const QString& name, const QString& size) {
+    QString offered;
+    OnNextDialog([&offered, name, size](QDialog* files) {
+        QLineEdit* box = EditBeside(files, QStringLiteral("File name:"));
+        QVERIFY(box != nullptr);
+        box->setText(QDir::current().absoluteFilePath(name));
+        OnNextDialog([&offered, size](QDialog* sizes) {
+            auto* edit = sizes->findChild<QLineEdit*>();
+            QVERIFY(edit != nullptr);
+            offered = edit->text();
+            if (!size.isNull()) edit->setText(size);
+            Click(ButtonNamed(sizes, QStringLiteral("OK")));
+        });
+        Click(ButtonNamed(files, QStringLiteral("Save")));
+    });
+    ClickMenuItem(QStringLiteral("&File"), QStringLiteral("&Export..."));
+    return offered;
+}
+
 void PrintToFile(const QString& pdfPath, const std::function<void(QDialog*)>& chooseMore) {
     const QString kPdfPrinter = QStringLiteral("Print to File (PDF)");
     bool printed = false;

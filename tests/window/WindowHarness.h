@@ -99,6 +99,13 @@ void TypeText(QWidget* widget, const QString& text);
 // Opens the Location dialog from the menu bar and runs `handle` on it.
 void WithLocationDialog(const std::function<void(QDialog*)>& handle);
 
+// File > Export..., its dialogs answered: `name` typed as the file (relative to the
+// current folder, unless absolute), then, when the size is asked for,
+// `size` typed over the one offered (a null size: the one offered kept).
+// Gives the size offered. A PDF is asked no size: the size's answer then
+// waits a few seconds for another dialog, so no dialog may follow soon.
+QString Export(const QString& name, const QString& size = QString());
+
 // File > Print (Ctrl+P) to a PDF file, chosen in the print dialog;
 // `chooseMore` makes the user's other choices there before Print.
 void PrintToFile(const QString& pdfPath, const std::function<void(QDialog*)>& chooseMore = nullptr);
