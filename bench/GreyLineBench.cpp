@@ -19,17 +19,29 @@ namespace {
 constexpr int kSide = 1778;
 constexpr std::int64_t kSolstice = 1797854400;  // 2026-12-21T12:00Z
 
-void BM_GreyLine(benchmark::State& state) {
+// London's whole world at the solstice, on the map `range` names (0: the
+// great-circle map), and the frame of a 1778 x 1778 picture.
+MapRequest SolsticeRequest(std::int64_t range) {
     MapRequest request;
-    request.mapType = state.range(0) == 0 ? MapType::GreatCircle : MapType::Plate;
+    request.mapType = range == 0 ? MapType::GreatCircle : MapType::Plate;
     request.homeLatDeg = 51.5;
     request.homeLonDeg = -0.1;
     request.radiusKm = 20000;
     request.greyLine = true;
     request.sunUtcSeconds = kSolstice;
+    return request;
+}
+
+MapFrame SquareFrame(const MapRequest& request) {
     MapFrame frame;
     frame.SetupMapFrame(request, false, kSide, kSide, kSide, kSide);
     frame.ReserveLabelMargin(20);
+    return frame;
+}
+
+void BM_GreyLine(benchmark::State& state) {
+    const MapRequest request = SolsticeRequest(state.range(0));
+    const MapFrame frame = SquareFrame(request);
     PassTools tools;
     tools.colourCount = state.range(1) != 0 ? 1000 : 2;
     tools.labelUnit = 20;
@@ -56,14 +68,8 @@ BENCHMARK(BM_GreyLine)
 
 // The four bands' geometry alone: sampling, projection and cutting.
 void BM_GreyLineGeometry(benchmark::State& state) {
-    MapRequest request;
-    request.mapType = state.range(0) == 0 ? MapType::GreatCircle : MapType::Plate;
-    request.homeLatDeg = 51.5;
-    request.homeLonDeg = -0.1;
-    request.radiusKm = 20000;
-    MapFrame frame;
-    frame.SetupMapFrame(request, false, kSide, kSide, kSide, kSide);
-    frame.ReserveLabelMargin(20);
+    const MapRequest request = SolsticeRequest(state.range(0));
+    const MapFrame frame = SquareFrame(request);
     const LatLon sun = SubsolarPoint(kSolstice);
     std::size_t points = 0;
     for (auto _ : state) {

@@ -61,24 +61,23 @@ std::int64_t GivenOrNow(const ProgramArguments& arguments) {
     return arguments.time.value_or(static_cast<std::int64_t>(std::time(nullptr)));
 }
 
-int QuerySun(const ProgramArguments& arguments) {
-    SunQuery query;
-    for (const std::string& target : arguments.words)
-        query.targets << QString::fromStdString(target);
-    query.settingsPath = arguments.request.settingsPath;
-    query.overrides = arguments.request.overrides;
-    query.utcSeconds = GivenOrNow(arguments);
-    return RunSunQuery(query);
-}
-
-int QueryTargets(const ProgramArguments& arguments) {
+// The targets, settings and overrides --to and --sun read alike.
+TargetQuery QueryOf(const ProgramArguments& arguments) {
     TargetQuery query;
     for (const std::string& target : arguments.words)
         query.targets << QString::fromStdString(target);
     query.settingsPath = arguments.request.settingsPath;
     query.overrides = arguments.request.overrides;
-    return RunTargetQuery(query);
+    return query;
 }
+
+int QuerySun(const ProgramArguments& arguments) {
+    SunQuery query{QueryOf(arguments)};
+    query.utcSeconds = GivenOrNow(arguments);
+    return RunSunQuery(query);
+}
+
+int QueryTargets(const ProgramArguments& arguments) { return RunTargetQuery(QueryOf(arguments)); }
 
 // Qt's own options and nothing else, behind the program's name, for the
 // render's application; it may take them out of the list.

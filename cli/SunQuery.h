@@ -1,19 +1,13 @@
 #pragma once
 
-#include <QString>
-#include <QStringList>
 #include <cstdint>
-#include <string>
 
-#include "cli/MapOverrides.h"
+#include "cli/TargetQuery.h"
 
 // `kartola --sun [--time T] [--home H] [--loc FILE] [TARGET...]`: the
 // subsolar point, then one line for home and one per target (see SunLine),
 // nothing drawn. Home comes from the settings as for --to.
-struct SunQuery {
-    QStringList targets;
-    std::string settingsPath;  // bytes, as given; empty: world.loc
-    MapOverrides overrides;
+struct SunQuery : TargetQuery {
     std::int64_t utcSeconds = 0;
 };
 
