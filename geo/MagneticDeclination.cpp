@@ -38,8 +38,8 @@ double MagneticDeclination::DeclinationDeg(LatLon place, std::int64_t utcSeconds
     double eastNt;
     double northNt;
     double upNt;
-    (*m_model)(DecimalYear(utcSeconds), place.latDeg, place.lonDeg, heightMetres, eastNt,
-               northNt, upNt);
+    (*m_model)(DecimalYear(utcSeconds), place.latDeg, place.lonDeg, heightMetres, eastNt, northNt,
+               upNt);
     double horizontalNt;
     double totalNt;
     double declinationDeg;
@@ -61,6 +61,8 @@ double DecimalYear(std::int64_t utcSeconds) {
     const sys_seconds instant{seconds{utcSeconds}};
     const year thisYear = year_month_day{floor<days>(instant)}.year();
     const sys_seconds start = FirstOfYear(thisYear);
-    const double yearSeconds = static_cast<double>((FirstOfYear(thisYear + years{1}) - start).count());
-    return static_cast<int>(thisYear) + static_cast<double>((instant - start).count()) / yearSeconds;
+    const double yearSeconds =
+        static_cast<double>((FirstOfYear(thisYear + years{1}) - start).count());
+    return static_cast<int>(thisYear) +
+           static_cast<double>((instant - start).count()) / yearSeconds;
 }

@@ -50,15 +50,15 @@ TEST(MagneticDeclination, MatchesTheModelsOwnTestValues) {
     const std::vector<TestValue> values = ReadTestValues();
     ASSERT_EQ(values.size(), 100u);
     for (const TestValue& value : values) {
-        EXPECT_NEAR(model->DeclinationDeg(value.place, InstantOf(value.decimalYear),
-                                          value.heightKm * 1000),
-                    value.declinationDeg, 0.005 + 1e-9)  // the published figures are rounded
+        EXPECT_NEAR(
+            model->DeclinationDeg(value.place, InstantOf(value.decimalYear), value.heightKm * 1000),
+            value.declinationDeg, 0.005 + 1e-9)  // the published figures are rounded
             << value.decimalYear << " " << value.place.latDeg << " " << value.place.lonDeg;
     }
 }
 
 TEST(MagneticDeclination, DecimalYearsCountTheYearsOwnLength) {
-    EXPECT_DOUBLE_EQ(DecimalYear(1735689600), 2025.0);                 // 2025-01-01
+    EXPECT_DOUBLE_EQ(DecimalYear(1735689600), 2025.0);  // 2025-01-01
     EXPECT_DOUBLE_EQ(DecimalYear(1735689600 + 182 * 86400 + 43200), 2025.5);
     EXPECT_DOUBLE_EQ(DecimalYear(1704067200 + 183 * 86400), 2024.5);  // leap year
     EXPECT_EQ(InstantOf(2025.5), 1735689600 + 182 * 86400 + 43200);
@@ -95,8 +95,8 @@ TEST(MagneticDeclination, MissingOrDamagedFilesGiveAReason) {
     std::filesystem::copy_file(kDataFolder + "/wmm2025.wmm", folder / "wmm2025.wmm");
     std::ifstream whole(kDataFolder + "/wmm2025.wmm.cof", std::ios::binary);
     const std::string coefficients{std::istreambuf_iterator<char>(whole), {}};
-    for (std::size_t keep : {std::size_t{0}, std::size_t{8}, coefficients.size() / 2,
-                             coefficients.size() - 1}) {
+    for (std::size_t keep :
+         {std::size_t{0}, std::size_t{8}, coefficients.size() / 2, coefficients.size() - 1}) {
         std::ofstream(folder / "wmm2025.wmm.cof", std::ios::binary | std::ios::trunc)
             << coefficients.substr(0, keep);
         why.clear();
