@@ -1,5 +1,6 @@
 #include "settings/Options.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -51,6 +52,16 @@ std::string NumberText(double value) {
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
+}
+
+// The file to take what is saved now from: where the saves go once one
+// has been made there, else the file read.
+SettingsFile FreshestFile(const SettingsFile& file) {
+    struct stat status;
+    if (file.savePath.empty() || ::stat(file.savePath.c_str(), &status) != 0) return file;
+    SettingsFile saved = file;
+    saved.readPath = file.savePath;
+    return saved;
 }
 
 }  // namespace
@@ -160,12 +171,30 @@ std::size_t Options::Choice(std::string_view section, std::string_view key,
 
 void Options::Set(std::string_view section, std::string_view key, std::string_view value) {
     m_ini.SetValue(section, key, value);
+    for (Change& change : m_changes) {
+        if (change.section == section && change.key == key) {
+            change.value = value;
+            return;
+        }
+    }
+    m_changes.push_back({std::string(section), std::string(key), std::string(value)});
 }
 
 bool Options::Save(const SettingsFile& file, std::string& why) const {
+    const char* const kUnread = "could not be read, so it is not written over";
     if (m_unread) {
-        why = "could not be read, so it is not written over";
+        why = kUnread;
         return false;
     }
-    return SaveSettingsFile(file, m_ini.Text(), why);
+    // Each feature of the window keeps its own options and saves them when
+    // they change, and a second window may be running: what the file holds
+    // now is kept, with only this one's changes written over it.
+    Options now = Load(FreshestFile(file));
+    if (now.m_unread) {
+        why = kUnread;
+        return false;
+    }
+    for (const Change& change : m_changes)
+        now.m_ini.SetValue(change.section, change.key, change.value);
+    return SaveSettingsFile(file, now.m_ini.Text(), why);
 }

@@ -39,9 +39,12 @@ public:
                        std::initializer_list<std::string_view> names, std::size_t fallback);
 
     void Set(std::string_view section, std::string_view key, std::string_view value);
-    // Writes the options, every line of the file read kept but those set,
-    // where `file` saves, by the rules of SaveSettingsFile. A file that
-    // could not be read is never written over: what it holds is not known.
+    // Writes the options where `file` saves, by the rules of
+    // SaveSettingsFile: the file as it is now (where the saves go, once
+    // there is one, else the file read) with the values Set here written
+    // over it, so that options saved meanwhile by another part of the
+    // program are kept. A file that could not be read, then or now, is
+    // never written over: what it holds is not known.
     bool Save(const SettingsFile& file, std::string& why) const;
     std::string ToFileText() const { return m_ini.Text(); }
 
@@ -58,7 +61,14 @@ private:
     // The file could not be read: the defaults, and it is not written over.
     void WarnOfFile(const std::string& why);
 
+    struct Change {
+        std::string section;
+        std::string key;
+        std::string value;
+    };
+
     IniFile m_ini;
+    std::vector<Change> m_changes;  // what Set changed, in order
     std::string m_path;
     std::vector<std::string> m_warnings;
     std::vector<std::string> m_keysWarnedOf;  // "section/key": each said once

@@ -230,6 +230,34 @@ TEST_F(OptionsFolder, HostileFilesGiveTheDefaultsAndOneWarning) {
     }
 }
 
+// The window's features each keep their options and save them on a change:
+// one save must not take back what another made, nor what a second window
+// saved, whether or not the file was there at the start.
+TEST_F(OptionsFolder, SavesKeepWhatOthersSavedMeanwhile) {
+    for (const bool fileAtStart : {true, false}) {
+        SCOPED_TRACE(fileAtStart ? "file at start" : "no file at start");
+        const fs::path path = m_folder / (fileAtStart ? "kept.ini" : "new.ini");
+        if (fileAtStart) std::ofstream(path) << "[labels]\ngrid=false\n";
+        SettingsFile file = At(path);
+        if (!fileAtStart) file.readPath.clear();
+        Options greyLine = Options::Load(file);
+        Options labels = Options::Load(file);
+        std::string why;
+        greyLine.Set("grayline", "shown", "true");
+        ASSERT_TRUE(greyLine.Save(file, why)) << why;
+        labels.Set("labels", "grid", "true");
+        ASSERT_TRUE(labels.Save(file, why)) << why;
+        greyLine.Set("grayline", "time", "2026-12-21T12:00Z");
+        ASSERT_TRUE(greyLine.Save(file, why)) << why;
+
+        Options read = Options::Load(At(path));
+        EXPECT_TRUE(read.Flag("grayline", "shown", false));
+        EXPECT_EQ(read.Text("grayline", "time", ""), "2026-12-21T12:00Z");
+        EXPECT_TRUE(read.Flag("labels", "grid", false));
+        EXPECT_TRUE(read.Warnings().empty());
+    }
+}
+
 TEST_F(OptionsFolder, SaveKeepsTheFileAndRefusesAnotherUsersLink) {
     const fs::path path = m_folder / "world.ini";
     std::ofstream(path) << kHandWritten;
