@@ -19,6 +19,8 @@
 #include <ostream>
 
 #include "cli/DataFiles.h"
+#include "cli/MagneticAtHome.h"
+#include "cli/Messages.h"
 #include "cli/OutputFileDevice.h"
 #include "cli/PrintedPage.h"
 #include "device/LoggingDeviceContext.h"
@@ -64,6 +66,7 @@ struct Pass {
     FontconfigReading* fonts;          // read ahead on a thread, or by Qt itself
     bool greyLine;
     std::int64_t sunUtcSeconds;
+    std::optional<double> declinationDeg;
 
     bool Draw(QPainter& painter, const QtDeviceContext::Facts& facts) const {
         if (fonts != nullptr) fonts->Finish();
@@ -79,6 +82,9 @@ struct Pass {
         Caption caption = CaptionFromSettings(settings);
         std::string sunLine;
         if (greyLine) AddGreyLine(sunUtcSeconds, request, caption, sunLine);
+        std::string magneticLine;
+        if (declinationDeg)
+            AddMagnetic(*declinationDeg, sunUtcSeconds, request, caption, magneticLine);
         return DrawMapWithPaths(dc, request, caption, frame, vectorPath, paths) == 0;
     }
 };
@@ -242,7 +248,8 @@ bool WriteRender(const RenderRequest& request, const MapSettings& settings,
                     paths,
                     fonts,
                     request.greyLine,
-                    request.sunUtcSeconds};
+                    request.sunUtcSeconds,
+                    request.declinationDeg};
     if (!Render(request, pass, pixels, out, error)) {
         if (error.isEmpty() && out.Failed()) error = WriteError(request.outputPath, out);
         if (error.isEmpty())
@@ -270,6 +277,18 @@ bool WriteRender(const RenderRequest& request, const MapSettings& settings,
     return true;
 }
 
+// The declination at the settings' home for --magnetic; a map whose home
+// lies off the earth has no bearings to give, magnetic or true.
+bool AddDeclination(const MapSettings& settings, RenderRequest& request, QString& error) {
+    const MapRequest map = MapRequestFromSettings(settings);
+    const LatLon home{map.homeLatDeg, map.homeLonDeg};
+    if (!IsOnEarth(home)) return true;
+    QString warning;
+    request.declinationDeg = DeclinationAtHome(home, request.sunUtcSeconds, error, warning);
+    if (!warning.isEmpty()) Fail(0, warning);
+    return request.declinationDeg.has_value();
+}
+
 // A PNG's picture memory, begun at once.
 void BeginPixels(const RenderRequest& request, std::optional<PixelBuffer>& pixels) {
     if (OutputKindOf(request.outputPath) == OutputKind::Png) pixels.emplace(request.clientSize);
@@ -281,7 +300,9 @@ bool RunRender(const RenderRequest& request, RenderHeadStart& headStart, QString
     MapSettings settings;
     if (!LoadSettings(request.settingsPath, settings, error)) return false;
     request.overrides.ApplyTo(settings);
-    return WriteRender(request, settings, request.overrides.paths, &headStart.fonts,
+    RenderRequest drawn = request;
+    if (request.magnetic && !AddDeclination(settings, drawn, error)) return false;
+    return WriteRender(drawn, settings, request.overrides.paths, &headStart.fonts,
                        headStart.pixels ? &*headStart.pixels : nullptr, error);
 }
 

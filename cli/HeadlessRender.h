@@ -34,8 +34,10 @@ struct RenderRequest {
     std::string settingsPath;  // empty: the world.loc FindSettingsFile finds, or the defaults
     std::string vectorPath;    // empty: world.vec found by FindDataFilePath
     MapOverrides overrides;
-    bool greyLine = false;           // --grayline
-    std::int64_t sunUtcSeconds = 0;  // its instant, POSIX seconds
+    bool greyLine = false;                 // --grayline
+    std::int64_t sunUtcSeconds = 0;        // its instant, POSIX seconds; also of --magnetic
+    bool magnetic = false;                 // --magnetic: RunRender finds the declination
+    std::optional<double> declinationDeg;  // at home, for magnetic bearings
 };
 
 enum class OutputKind { Png, Svg, Pdf };

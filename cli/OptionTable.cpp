@@ -123,6 +123,11 @@ bool TakeGreyLine(Values, ProgramArguments& arguments, QString&) {
     return true;
 }
 
+bool TakeMagnetic(Values, ProgramArguments& arguments, QString&) {
+    arguments.request.magnetic = true;
+    return true;
+}
+
 bool TakeTime(Values values, ProgramArguments& arguments, QString& error) {
     std::string why;
     arguments.time = ParseInstant(values[0], why);
@@ -199,6 +204,12 @@ constexpr std::array kOptions = {
               TakePlate},
     OptionRow{"--great-circle", "", "Draw the great-circle map.", kUsedByAll, OptionGroup::Map,
               TakeGreatCircle},
+    OptionRow{"--magnetic", "",
+              "Give magnetic bearings beside the true ones (World Magnetic Model 2025, at "
+              "--time): in path labels and the caption, and as three more columns of --to: "
+              "the declination at home (east positive), the magnetic short-path and long-path "
+              "bearings.",
+              kUsedByAll, OptionGroup::Map, TakeMagnetic},
     OptionRow{"--size", "WxH", "Client area of a PNG or SVG (default 400x400).", kUsedByRender,
               OptionGroup::Render, TakeSize},
     OptionRow{"--page", "A4|Letter", "Page of a PDF (default A4).", kUsedByRender,
@@ -219,10 +230,11 @@ constexpr std::array kOptions = {
               "Draw day, night and the civil, nautical and astronomical twilights at --time.",
               kUsedByRender, OptionGroup::Sun, TakeGreyLine},
     OptionRow{"--time", "T",
-              "The instant of --grayline and --sun (default now), ISO 8601 with its zone: "
+              "The instant of --grayline, --sun and --magnetic (default now), ISO 8601 with its "
+              "zone: "
               "2026-12-21T12:00Z or 2026-12-21T12:00:30+01:00. Years 1900 to 2100, whole "
               "seconds, zones up to 18:00 from UTC; no leap second (:60).",
-              kUsedByRender | kUsedBySun, OptionGroup::Sun, TakeTime},
+              kUsedByAll | kUsedBySun, OptionGroup::Sun, TakeTime},
     OptionRow{"--rotator", "HOST:PORT",
               "The rotator daemon to talk to: Hamlib's rotctld (its usual port is 4533).",
               kUsedByRotator, OptionGroup::Rotator, TakeRotator},

@@ -28,8 +28,8 @@ bool Given(const ProgramArguments& arguments, std::string_view name) {
 
 // Options the output's kind has no use for are said, not silently dropped.
 void WarnOfIgnoredOptions(const ProgramArguments& arguments) {
-    if (Given(arguments, "--time") && !arguments.request.greyLine)
-        Fail(0, QStringLiteral("--time is for --grayline: ignored"));
+    if (Given(arguments, "--time") && !arguments.request.greyLine && !arguments.request.magnetic)
+        Fail(0, QStringLiteral("--time is for --grayline and --magnetic: ignored"));
     const auto kind = OutputKindOf(arguments.request.outputPath);
     if (!kind) return;
     const QString out = ShownValue(arguments.request.outputPath);
@@ -77,7 +77,14 @@ int QuerySun(const ProgramArguments& arguments) {
     return RunSunQuery(query);
 }
 
-int QueryTargets(const ProgramArguments& arguments) { return RunTargetQuery(QueryOf(arguments)); }
+int QueryTargets(const ProgramArguments& arguments) {
+    // Headings without magnetic ones are the same at every instant.
+    if (Given(arguments, "--time") && !arguments.request.magnetic)
+        return Fail(2, QStringLiteral("--time is for --render, not --to without --magnetic"));
+    TargetQuery query = QueryOf(arguments);
+    if (arguments.request.magnetic) query.magneticUtcSeconds = GivenOrNow(arguments);
+    return RunTargetQuery(query);
+}
 
 // Qt's own options and nothing else, behind the program's name, for the
 // render's application; it may take them out of the list.

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/MagneticAtHome.h"
 #include "cli/Messages.h"
 #include "cli/QueryAnswer.h"
 #include "geo/HomePath.h"
@@ -18,9 +19,16 @@ int RunTargetQuery(const TargetQuery& query) {
     if (!LoadHome(query.settingsPath, query.overrides, home, builtInHome, error))
         return Fail(1, error);
 
+    PathTextStyle style;
+    if (query.magneticUtcSeconds) {
+        QString warning;
+        style.declinationDeg = DeclinationAtHome(home, *query.magneticUtcSeconds, error, warning);
+        if (!style.declinationDeg) return Fail(1, error);
+        if (!warning.isEmpty()) Fail(0, warning);
+    }
     std::string lines;
     for (const LatLon& target : *targets)
-        lines += TargetLine(target, PathFromHome(home, target)) + '\n';
+        lines += TargetLine(target, PathFromHome(home, target), style) + '\n';
     const int status = WriteAnswer(lines);
     // Headings from a home the user never chose look like their own.
     if (status == 0 && builtInHome) SayBuiltInHome();

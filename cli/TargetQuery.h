@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -16,6 +17,8 @@ struct TargetQuery {
     QStringList targets;
     std::string settingsPath;  // bytes, as given; empty: the one found
     MapOverrides overrides;
+    // With magnetic bearings: their instant, POSIX seconds.
+    std::optional<std::int64_t> magneticUtcSeconds;
 };
 
 // Answers the query: every target is read before anything is written, so a

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 enum class MapType { GreatCircle, Plate };
 
@@ -23,4 +24,7 @@ struct MapRequest {
     // The grey line of the Sun at an instant, POSIX seconds (UTC).
     bool greyLine = false;
     std::int64_t sunUtcSeconds = 0;
+    // Magnetic bearings in path labels, for this declination at home
+    // (degrees, east positive); none: true bearings only.
+    std::optional<double> declinationDeg;
 };

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "geo/GreatCircle.h"
 #include "geo/MapFrame.h"
@@ -18,6 +20,15 @@ constexpr int kBearingStepDeg = 10;
 constexpr int kCaptionGapLines = 4;
 constexpr int kFittedCaptionGapLines = 1;
 constexpr int kCaptionLines = 3;
+
+// The caption's lines after the location's three, in order.
+std::vector<std::string_view> AddedLines(const Caption& caption) {
+    std::vector<std::string_view> lines;
+    for (std::string_view line : {caption.sun, caption.magnetic}) {
+        if (!line.empty()) lines.push_back(line);
+    }
+    return lines;
+}
 
 void DrawLabel(CDC& dc, int x, int y, const std::string& text) {
     dc.TextOut(x, y, text.data(), static_cast<int>(text.size()));
@@ -132,9 +143,10 @@ void DrawGreatCircleOverlay(CDC& dc, const MapRequest& request, const Caption& c
     DrawLabel(dc, x, y, std::string("Latitude: ").append(caption.latitude));
     y += largeLine;
     DrawLabel(dc, x, y, std::string("Longitude: ").append(caption.longitude));
-    if (caption.sun.empty()) return;
-    y += largeLine;
-    DrawLabel(dc, x, y, std::string(caption.sun));
+    for (std::string_view line : AddedLines(caption)) {
+        y += largeLine;
+        DrawLabel(dc, x, y, std::string(line));
+    }
 }
 
 // The height of the caption block below a printed great-circle map, from the
@@ -151,7 +163,7 @@ int CaptionHeightBound(const PassTools& tools, int gapLines, int lineCount) {
 }  // namespace
 
 int CaptionLineCount(const MapRequest& request, const Caption& caption) {
-    return (request.degrees ? kCaptionLines : 0) + (caption.sun.empty() ? 0 : 1);
+    return (request.degrees ? kCaptionLines : 0) + static_cast<int>(AddedLines(caption).size());
 }
 
 void FitPrintedMap(MapFrame& frame, const MapRequest& request, const Caption& caption,
@@ -167,21 +179,22 @@ void FitPrintedMap(MapFrame& frame, const MapRequest& request, const Caption& ca
     frame.FitPrintedPage(request, CaptionHeightBound(tools, tools.captionGapLines, lineCount));
 }
 
-void DrawSunCaptionAlone(CDC& dc, const MapRequest& request, const Caption& caption,
-                         const MapFrame& frame, const PassTools& tools) {
+void DrawAddedCaptionAlone(CDC& dc, const MapRequest& request, const Caption& caption,
+                           const MapFrame& frame, const PassTools& tools) {
     dc.SetTextColor(kBlack);
-    if (tools.printing && request.mapType == MapType::GreatCircle) {
-        dc.SetTextAlign(TA_CENTER);
-        dc.SelectObject(tools.largeFont);
-        DrawLabel(dc, frame.m_nCenterX,
-                  frame.m_nPrintOffset + 2 * frame.m_nCenterY +
-                      tools.captionGapLines * tools.normalLineHeight,
-                  std::string(caption.sun));
-        return;
-    }
-    dc.SetTextAlign(TA_LEFT);
+    const bool underMap = tools.printing && request.mapType == MapType::GreatCircle;
+    dc.SetTextAlign(underMap ? TA_CENTER : TA_LEFT);
     dc.SelectObject(tools.largeFont);
-    DrawLabel(dc, 0, 0, std::string(caption.sun));
+    const int x = underMap ? frame.m_nCenterX : 0;
+    int y = underMap ? frame.m_nPrintOffset + 2 * frame.m_nCenterY +
+                           tools.captionGapLines * tools.normalLineHeight
+                     : 0;
+    const std::vector<std::string_view> lines = AddedLines(caption);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        // The first line keeps its place of old: its device calls stay as they were.
+        if (i > 0) y += SelectedLineHeight(dc);
+        DrawLabel(dc, x, y, std::string(lines[i]));
+    }
 }
 
 void DrawOverlays(CDC& dc, const MapRequest& request, const Caption& caption, const MapFrame& frame,

@@ -14,8 +14,8 @@ void DrawOverlays(CDC& dc, const MapRequest& request, const Caption& caption, co
                   const PassTools& tools);
 
 // The lines of the caption block a printed page keeps room for: the
-// location's three when degrees are shown, and the Sun's line of the grey
-// line.
+// location's three when degrees are shown, the Sun's line of the grey
+// line and the line of the magnetic declination.
 int CaptionLineCount(const MapRequest& request, const Caption& caption);
 
 // For a printed page: fits the map and, below a great-circle map, its
@@ -27,8 +27,9 @@ int CaptionLineCount(const MapRequest& request, const Caption& caption);
 void FitPrintedMap(MapFrame& frame, const MapRequest& request, const Caption& caption,
                    PassTools& tools);
 
-// The caption's Sun line where no caption is drawn (the plate, or the
-// great-circle map without degrees): at the top left, or centred under a
-// printed great-circle map.
-void DrawSunCaptionAlone(CDC& dc, const MapRequest& request, const Caption& caption,
-                         const MapFrame& frame, const PassTools& tools);
+// The caption's lines beyond the location's (the Sun's, the magnetic
+// declination's) where no caption is drawn (the plate, or the great-circle
+// map without degrees): at the top left, or centred under a printed
+// great-circle map.
+void DrawAddedCaptionAlone(CDC& dc, const MapRequest& request, const Caption& caption,
+                           const MapFrame& frame, const PassTools& tools);

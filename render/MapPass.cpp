@@ -206,8 +206,9 @@ int DrawMap(CDC& dc, const MapRequest& request, const Caption& caption, MapFrame
     if (request.greyLine) DrawGreyLine(dc, request, frame, tools);
     DrawRecords(dc, reader, request, frame, pens, tools);
     if (request.degrees) DrawOverlays(dc, request, caption, frame, tools);
-    if (!caption.sun.empty() && !(request.degrees && request.mapType == MapType::GreatCircle))
-        DrawSunCaptionAlone(dc, request, caption, frame, tools);
+    const bool addedLines = !caption.sun.empty() || !caption.magnetic.empty();
+    if (addedLines && !(request.degrees && request.mapType == MapType::GreatCircle))
+        DrawAddedCaptionAlone(dc, request, caption, frame, tools);
 
     dc.SelectStockObject(SYSTEM_FONT);
     dc.SelectObject(previousPen);

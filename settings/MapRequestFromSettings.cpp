@@ -4,6 +4,7 @@
 #include "text/CoordinateText.h"
 #include "text/DecimalText.h"
 #include "text/InstantText.h"
+#include "text/PathText.h"
 
 MapRequest MapRequestFromSettings(const MapSettings& settings) {
     MapRequest request;
@@ -22,7 +23,7 @@ MapRequest MapRequestFromSettings(const MapSettings& settings) {
 }
 
 Caption CaptionFromSettings(const MapSettings& settings) {
-    return {settings.m_szLocation, settings.m_szLatitude, settings.m_szLongitude, {}};
+    return {settings.m_szLocation, settings.m_szLatitude, settings.m_szLongitude, {}, {}};
 }
 
 void AddGreyLine(std::int64_t sunUtcSeconds, MapRequest& request, Caption& caption,
@@ -31,4 +32,12 @@ void AddGreyLine(std::int64_t sunUtcSeconds, MapRequest& request, Caption& capti
     request.sunUtcSeconds = sunUtcSeconds;
     sunLine = "Sun: " + InstantCaptionText(sunUtcSeconds);
     caption.sun = sunLine;
+}
+
+void AddMagnetic(double declinationDeg, std::int64_t utcSeconds, MapRequest& request,
+                 Caption& caption, std::string& magneticLine) {
+    request.declinationDeg = declinationDeg;
+    magneticLine =
+        DeclinationText(declinationDeg) + " (WMM2025, " + InstantDateText(utcSeconds) + ")";
+    caption.magnetic = magneticLine;
 }

@@ -23,3 +23,10 @@ Caption CaptionFromSettings(const MapSettings& settings);
 // outlive the caption.
 void AddGreyLine(std::int64_t sunUtcSeconds, MapRequest& request, Caption& caption,
                  std::string& sunLine);
+
+// Magnetic bearings added to a pass, for the declination at home at
+// `utcSeconds`: the path labels give them and the caption gives the
+// declination, the model and the day. `magneticLine` holds the caption's
+// text, so it must outlive the caption.
+void AddMagnetic(double declinationDeg, std::int64_t utcSeconds, MapRequest& request,
+                 Caption& caption, std::string& magneticLine);

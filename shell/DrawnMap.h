@@ -19,6 +19,7 @@ struct DrawnMap {
     MapFrame frame;
     MapType mapType = MapType::GreatCircle;
     QSize pictureSize;
+    PathTextStyle style;  // as the pass drew its labels
 
     // The position a point of the picture shows; none beyond the picture or
     // off the drawn world.
@@ -30,7 +31,7 @@ struct DrawnMap {
     // ReadoutAt); none where PositionAt gives none.
     std::optional<std::string> ReadoutAt(QPoint point) const {
         if (!OnPicture(point)) return std::nullopt;
-        return ::ReadoutAt(frame, mapType, point.x(), point.y());
+        return ::ReadoutAt(frame, mapType, point.x(), point.y(), style);
     }
 
 private:

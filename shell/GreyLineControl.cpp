@@ -3,7 +3,7 @@
 #include <QWidget>
 
 #include "shell/MapView.h"
-#include "shell/TemplateDialog.h"
+#include "shell/OptionsSaving.h"
 #include "shell/TimeDialog.h"
 #include "shell/UtcClock.h"
 
@@ -80,11 +80,5 @@ void GreyLineControl::OnTick() {
 
 void GreyLineControl::Save() {
     WriteGreyLineChoice(m_choice, m_options);
-    std::string why;
-    if (m_options.Save(m_optionsFile, why)) {
-        m_optionsFile = SavedSettingsFile(m_optionsFile);
-        return;
-    }
-    ShowMessage(QStringLiteral("Cannot save %1: %2.")
-                    .arg(QString::fromLatin1(kOptionsName), QString::fromLocal8Bit(why)));
+    SaveWindowOptions(m_options, m_optionsFile);
 }

@@ -26,6 +26,7 @@
 #include "settings/Options.h"
 #include "shell/GreyLineControl.h"
 #include "shell/LocationDialog.h"
+#include "shell/MagneticControl.h"
 #include "shell/MapExport.h"
 #include "shell/MapPrinting.h"
 #include "shell/MapView.h"
@@ -68,6 +69,7 @@ MainWindow::MainWindow(StartPlace start, const std::string& settingsPath, const 
     Options options = Options::Load(optionsFile);
     m_greyLine = new GreyLineControl(*m_view, *this, clock != nullptr ? *clock : systemClock,
                                      options, optionsFile);
+    m_magnetic = new MagneticControl(*m_view, *this, options, optionsFile);
     ShowOptionsWarnings(options);
     resize(kWindowWidth, kWindowHeight);
     setWindowIcon(QIcon(QStringLiteral(":/kartola.svg")));
@@ -131,6 +133,15 @@ void MainWindow::CreateViewMenu(QMenu* view) {
             [this, greyLine] { greyLine->setChecked(m_greyLine->Shown()); });
     AddCommand(view, QStringLiteral("&Time..."), kSunTime, [this] { m_greyLine->AskTime(); });
     AddCommand(view, QStringLiteral("&Now"), kSunNow, [this] { m_greyLine->FollowClock(); });
+    view->addSeparator();
+    AddCommand(view, QStringLiteral("&Magnetic bearings"), kMagnetic,
+               [this] { m_magnetic->SetShown(!m_magnetic->Shown()); });
+    QAction* magnetic = view->actions().constLast();
+    magnetic->setCheckable(true);
+    magnetic->setChecked(m_magnetic->Shown());
+    // The tick follows the choice: a model that cannot be read leaves it off.
+    connect(magnetic, &QAction::triggered, this,
+            [this, magnetic] { magnetic->setChecked(m_magnetic->Shown()); });
 }
 
 void MainWindow::AddCommand(QWidget* menu, const QString& text, Command command,

@@ -57,6 +57,10 @@ void ExportWithDialogs(MapView& view, QWidget* parent) {
         request.greyLine = true;
         request.sunUtcSeconds = *sun;
     }
+    if (const auto magnetic = view.MagneticNow()) {
+        request.declinationDeg = magnetic->declinationDeg;
+        request.sunUtcSeconds = magnetic->utcSeconds;  // the grey line's, when it is shown
+    }
     if (OutputKindOf(request.outputPath) != OutputKind::Pdf) {
         const auto size = AskSize(view, parent);
         if (!size) return;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDateTime>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -13,6 +14,7 @@
 
 #include "cli/DataFiles.h"
 #include "device/QtDeviceContext.h"
+#include "geo/MagneticDeclination.h"
 #include "render/PathOverlay.h"
 #include "settings/MapRequestFromSettings.h"
 #include "shell/MapReadout.h"
@@ -71,16 +73,26 @@ private:
     int m_overrides = 0;
 };
 
-// One pass of the map with its paths, and the grey line when there is an
-// instant for it.
+// One pass of the map with its paths, the grey line when there is an
+// instant for it, and magnetic bearings when there is a declination.
 int DrawViewMap(CDC& dc, const MapSettings& settings, std::optional<std::int64_t> sunUtcSeconds,
-                MapFrame& frame, const std::string& vectorPath,
-                const std::vector<LatLon>& targets) {
+                std::optional<MagneticAtPass> magnetic, MapFrame& frame,
+                const std::string& vectorPath, const std::vector<LatLon>& targets) {
     MapRequest request = MapRequestFromSettings(settings);
     Caption caption = CaptionFromSettings(settings);
     std::string sunLine;
     if (sunUtcSeconds) AddGreyLine(*sunUtcSeconds, request, caption, sunLine);
+    std::string magneticLine;
+    if (magnetic) {
+        AddMagnetic(magnetic->declinationDeg, magnetic->utcSeconds, request, caption, magneticLine);
+    }
     return DrawMapWithPaths(dc, request, caption, frame, vectorPath, targets);
+}
+
+PathTextStyle StyleOf(std::optional<MagneticAtPass> magnetic) {
+    PathTextStyle style;
+    if (magnetic) style.declinationDeg = magnetic->declinationDeg;
+    return style;
 }
 
 // world.vec of the current folder, else the world data shipped with us.
@@ -108,7 +120,17 @@ MapView::~MapView() {
 }
 
 int MapView::DrawMap(CDC& dc) {
-    return DrawViewMap(dc, m_settings, m_sunUtcSeconds, m_frame, VectorFilePath(), m_pathTargets);
+    return DrawViewMap(dc, m_settings, m_sunUtcSeconds, MagneticNow(), m_frame, VectorFilePath(),
+                       m_pathTargets);
+}
+
+std::optional<MagneticAtPass> MapView::MagneticNow() const {
+    if (!m_magneticModel) return std::nullopt;
+    const MapRequest request = MapRequestFromSettings(m_settings);
+    const LatLon home{request.homeLatDeg, request.homeLonDeg};
+    if (!IsOnEarth(home)) return std::nullopt;
+    const std::int64_t utcSeconds = m_sunUtcSeconds.value_or(QDateTime::currentSecsSinceEpoch());
+    return MagneticAtPass{m_magneticModel->DeclinationDeg(home, utcSeconds), utcSeconds};
 }
 
 void MapView::Redraw() {
@@ -170,7 +192,7 @@ void MapView::StartScreenPass() {
     auto clickWaiting = m_clickWaiting;
     QPointer<MapView> view(this);
     m_drawing.start([=, this, settings = m_settings, targets = m_pathTargets, sun = m_sunUtcSeconds,
-                     vectorPath = VectorFilePath()] {
+                     magnetic = MagneticNow(), vectorPath = VectorFilePath()] {
         QImage picture = NewPicture((QSizeF(size) * ratio).toSize());
         if (picture.isNull()) {  // no memory for it
             QMetaObject::invokeMethod(
@@ -189,15 +211,15 @@ void MapView::StartScreenPass() {
         {
             QPainter painter(&picture);
             WindowDeviceContext dc(painter, facts, clickWaiting);
-            drawn = DrawViewMap(dc, settings, sun, frame, vectorPath, targets) == 0;
+            drawn = DrawViewMap(dc, settings, sun, magnetic, frame, vectorPath, targets) == 0;
         }
         QMetaObject::invokeMethod(
             qApp,
-            [view, picture, generation, frame, drawn, mapType] {
+            [view, picture, generation, frame, drawn, mapType, magnetic] {
                 if (!view) return;
                 view->m_frame = frame;
                 view->m_passMap.reset();
-                if (drawn) view->m_passMap = DrawnMap{frame, mapType, {}};
+                if (drawn) view->m_passMap = DrawnMap{frame, mapType, {}, StyleOf(magnetic)};
                 view->OnScreenPassDone(picture, generation);
             },
             Qt::QueuedConnection);

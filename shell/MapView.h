@@ -15,7 +15,15 @@
 #include "settings/MapSettings.h"
 #include "shell/DrawnMap.h"
 
+class MagneticDeclination;
 class MapReadout;
+
+// Magnetic bearings for a pass: the declination at home and the instant it
+// is for.
+struct MagneticAtPass {
+    double declinationDeg = 0;
+    std::int64_t utcSeconds = 0;
+};
 
 // The map view: holds the settings and the frame of its last drawing pass,
 // and draws the map with the paths the user asked for over it, on printed
@@ -63,6 +71,16 @@ public:
     }
     std::optional<std::int64_t> SunInstant() const { return m_sunUtcSeconds; }
 
+    // Magnetic bearings by `model` beside the true ones, in the readout, the
+    // path labels and the caption; null: true bearings only. They are for
+    // the grey line's instant when it has one, else for now.
+    void SetMagneticModel(std::shared_ptr<const MagneticDeclination> model) {
+        m_magneticModel = std::move(model);
+    }
+    // The declination at home and its instant, as a pass would draw them
+    // now; none without magnetic bearings or with a home off the earth.
+    std::optional<MagneticAtPass> MagneticNow() const;
+
     MapSettings& Settings() { return m_settings; }
     const MapFrame& Frame() const { return m_frame; }
     // The targets of the paths drawn over the map.
@@ -105,6 +123,7 @@ private:
     MapFrame m_frame;
     std::vector<LatLon> m_pathTargets;
     std::optional<std::int64_t> m_sunUtcSeconds;
+    std::shared_ptr<const MagneticDeclination> m_magneticModel;
     std::optional<DrawnMap> m_passMap;   // of the pass that last ended drawing
     std::optional<DrawnMap> m_shownMap;  // of the picture on the screen
     MapReadout* m_readout;

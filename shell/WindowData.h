@@ -35,6 +35,7 @@ enum Command : int {
     kGreyLine = 32775,
     kSunTime = 32776,
     kSunNow = 32777,
+    kMagnetic = 32778,
 };
 
 // Help contexts: a command's topic, and a window's by its number.

@@ -52,6 +52,38 @@ TEST(PathText, TargetLineIsTabSeparated) {
               "51.600000\t-0.500000\tIO91so\t51.2\t231.2\t5551.8\t34432.5");
 }
 
+// Magnetic bearings are the true ones less the declination at home (west
+// declination adds), beside them in labels and the readout, after them on
+// the command line.
+TEST(PathText, MagneticBearingsStandBesideTheTrueOnes) {
+    const HomePath path = PathFromHome(kJfk, kLhr);
+    const PathTextStyle west{-12.5};
+    EXPECT_EQ(PathLabel(path, west), "51.2\u00b0 (M 63.7\u00b0) 5552 km");
+    EXPECT_EQ(PositionReadout(kJfk, kLhr, west),
+              "51:36.000N 0:30.000W IO91so\n"
+              "Short path 51.2\u00b0 (M 63.7\u00b0) 5552 km (3450 mi)\n"
+              "Long path 231.2\u00b0 (M 243.7\u00b0) 34433 km (21395 mi)");
+    EXPECT_EQ(TargetLine(kLhr, path, west),
+              "51.600000\t-0.500000\tIO91so\t51.2\t231.2\t5551.8\t34432.5\t-12.50\t63.7\t243.7");
+    // Across north both ways.
+    EXPECT_EQ(PathLabel(path, PathTextStyle{60}), "51.2\u00b0 (M 351.2\u00b0) 5552 km");
+    EXPECT_EQ(PathLabel(PathFromHome(kJfk, kJfk), PathTextStyle{0.04}),
+              "0.0\u00b0 (M 0.0\u00b0) 0 km");
+}
+
+TEST(PathText, DeclinationSaysItsSide) {
+    struct Case {
+        double declinationDeg;
+        const char* text;
+    };
+    for (const Case& c :
+         {Case{1.234, "1.23\u00b0 E"}, Case{-4.556, "4.56\u00b0 W"}, Case{0.004, "0.00\u00b0"},
+          Case{-0.004, "0.00\u00b0"}, Case{-23.0, "23.00\u00b0 W"}}) {
+        EXPECT_EQ(DeclinationText(c.declinationDeg), std::string("Magnetic declination ") + c.text)
+            << c.declinationDeg;
+    }
+}
+
 TEST(PathText, BearingThatRoundsToFullCircleReadsZero) {
     HomePath path;
     path.shortBearingDeg = 359.96;

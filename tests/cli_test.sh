@@ -797,6 +797,36 @@ check_stdout sun_greenwich_solstice_and_tromso "subsolar${tab}-23.435${tab}179.4
 51.476900${tab}0.000000${tab}JO01al${tab}-61.95${tab}1.1${tab}2026-12-21T08:03Z${tab}2026-12-21T15:53Z${tab}2026-12-21T07:23Z${tab}2026-12-21T16:33Z${tab}2026-12-21T06:40Z${tab}2026-12-21T17:17Z${tab}2026-12-21T05:59Z${tab}2026-12-21T17:57Z
 69.650000${tab}18.960000${tab}JP99lp${tab}-42.35${tab}24.5${tab}-${tab}-${tab}2026-12-21T08:31Z${tab}2026-12-21T12:53Z${tab}2026-12-21T06:47Z${tab}2026-12-21T14:38Z${tab}2026-12-21T05:28Z${tab}2026-12-21T15:56Z" -- \
     --sun --time 2026-12-21T01:00+01:00 --home 51.4769,0 69.65,18.96
+# Magnetic bearings, by the World Magnetic Model 2025 for the day of --time:
+# three more columns of --to; a day the model is not made for is answered
+# all the same, and said. Drawn, they label the paths and the caption says
+# the declination; without the model's files the answer is refused.
+check_stdout to_magnetic "40.500000${tab}-75.000000${tab}FN20mm${tab}297.8${tab}117.8${tab}6588.7${tab}33395.7${tab}4.40${tab}293.4${tab}113.4" -- \
+    --to FN20 --home JN58td --magnetic --time 2026-12-21T12:00Z
+CAUSE="made for 2024-11-13 to 2029-11-13, not 2031-01-01" check to_magnetic_beyond_the_model 0 "stdout.txt" "" -- \
+    --to FN20 --home JN58td --magnetic --time 2031-01-01T00:00Z
+work=$(mktemp -d)
+(cd "$work" && "$kartola" --render map.svg --log map.log --home JN58td --path FN20 --magnetic \
+    --time 2026-12-21T12:00Z 2>stderr.txt)
+if grep -q 'TextOut .* "Magnetic declination 4.40° E (WMM2025, 2026-12-21)"' "$work/map.log" &&
+    grep -q 'TextOut .* "297.8° (M 293.4°) 6589 km"' "$work/map.log" && [ ! -s "$work/stderr.txt" ]; then
+    passed=$((passed + 1))
+else
+    echo "FAIL render_magnetic"
+    failed=$((failed + 1))
+fi
+cp "$kartola" "$work/kartola"
+(cd "$work" && ./kartola --to FN20 --magnetic >stdout.txt 2>stderr.txt)
+status=$?
+if [ "$status" -eq 1 ] && [ ! -s "$work/stdout.txt" ] && [ "$(grep -c . "$work/stderr.txt")" -eq 1 ] &&
+    grep -q 'cannot read the magnetic model' "$work/stderr.txt"; then
+    passed=$((passed + 1))
+else
+    echo "FAIL to_magnetic_without_the_model (status $status)"
+    sed 's/^/    stderr: /' "$work/stderr.txt"
+    failed=$((failed + 1))
+fi
+rm -rf "$work"
 # The rotator commands: bad values are status 2 before any link is tried,
 # a daemon that cannot be reached status 1, all in one line.
 for address in foo :4533 host: host:0 host:65536 host:45x ::1:4533 "[::1]" "a b:4533"; do

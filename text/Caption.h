@@ -11,4 +11,7 @@ struct Caption {
     std::string_view longitude;
     // The grey line's instant, "Sun: 2026-12-21 12:00 UTC"; empty without it.
     std::string_view sun;
+    // The declination at home with magnetic bearings, "Magnetic declination
+    // 1.23° E (WMM2025, 2026-12-17)"; empty without them.
+    std::string_view magnetic;
 };

@@ -169,3 +169,11 @@ std::string InstantCaptionText(std::int64_t utcSeconds) {
     }
     return text;
 }
+
+std::string InstantDateText(std::int64_t utcSeconds) {
+    const CivilTime civil = CivilFromSeconds(utcSeconds);
+    char text[24];
+    std::snprintf(text, sizeof text, "%04lld-%02d-%02d", static_cast<long long>(civil.year),
+                  civil.month, civil.day);
+    return text;
+}

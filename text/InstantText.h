@@ -32,3 +32,6 @@ std::string InstantMinuteText(double utcSeconds);
 // "2026-12-21 12:00 UTC", or "2026-12-21 12:00:30 UTC" when its seconds
 // are not 0: for a map's caption.
 std::string InstantCaptionText(std::int64_t utcSeconds);
+
+// "2026-12-21": the UTC day of the instant.
+std::string InstantDateText(std::int64_t utcSeconds);

@@ -22,9 +22,16 @@ std::string Printed(int decimals, double value);
 // A bearing with one decimal, 359.96 written as 0.0 rather than 360.0.
 std::string Bearing(double bearingDeg);
 
+// What the texts of a place seen from home show beyond true bearings.
+struct PathTextStyle {
+    // Magnetic bearings beside the true ones, for this declination at home
+    // (degrees, east positive): "51.2° (M 49.0°)".
+    std::optional<double> declinationDeg;
+};
+
 // The label beside a target: short-path bearing and distance,
 // "51.2° 5552 km"; a target it puts at 0 km reads "0.0° 0 km", as home does.
-std::string PathLabel(const HomePath& path);
+std::string PathLabel(const HomePath& path, const PathTextStyle& style = {});
 
 // True when the label puts the target at home (its distance rounds to 0 km):
 // such a path has no direction to draw.
@@ -34,15 +41,22 @@ bool ShownAtHome(const HomePath& path);
 //   "40:38.000N 73:47.000W FN30ao"
 //   "Short path 51.2° 5552 km (3450 mi)"
 //   "Long path 231.2° 34433 km (21396 mi)"
-std::string PositionReadout(LatLon home, LatLon point);
+std::string PositionReadout(LatLon home, LatLon point, const PathTextStyle& style = {});
 
 // The readout for the device point (x, y) of the map that `frame` and
 // `mapType` drew, seen from the frame's home; none off the drawn world
 // (see UnprojectMap) or while the frame's home lies off the earth.
-std::optional<std::string> ReadoutAt(const MapFrame& frame, MapType mapType, int x, int y);
+std::optional<std::string> ReadoutAt(const MapFrame& frame, MapType mapType, int x, int y,
+                                     const PathTextStyle& style = {});
 
 // One line of `kartola --to`, tab-separated: latitude and longitude with six
 // decimals, the 6-character locator, short-path and long-path bearings, and
 // short-path and long-path km, with one decimal each:
 //   "51.600000\t-0.500000\tIO91ro\t51.2\t231.2\t5551.8\t34432.5"
-std::string TargetLine(LatLon target, const HomePath& path);
+// With magnetic bearings three more: the declination at home with two
+// decimals, and the magnetic short-path and long-path bearings.
+std::string TargetLine(LatLon target, const HomePath& path, const PathTextStyle& style = {});
+
+// The declination for a caption: "Magnetic declination 1.23° E"; a west
+// one "4.56° W", none "0.00°".
+std::string DeclinationText(double declinationDeg);
