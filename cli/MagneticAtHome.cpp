@@ -25,8 +25,9 @@ std::shared_ptr<const MagneticDeclination> LoadShippedMagneticModel(QString& err
 
 QString MagneticDateWarning(std::int64_t utcSeconds) {
     if (MagneticDeclination::Covers(utcSeconds)) return {};
-    return QStringLiteral("the magnetic model WMM2025 is made for 2024-11-13 to 2029-11-13, not "
-                          "%1: its bearings may be out by a degree or more")
+    return QStringLiteral(
+               "the magnetic model WMM2025 is made for 2024-11-13 to 2029-11-13, not "
+               "%1: its bearings may be out by a degree or more")
         .arg(QString::fromStdString(InstantDateText(utcSeconds)));
 }
 

@@ -17,8 +17,7 @@ class MagneticControl : public QObject {
 public:
     // `options` is world.ini as read from `optionsFile`; its [magnetic] is
     // read here, its warnings said by the caller.
-    MagneticControl(MapView& view, QMainWindow& window, Options& options,
-                    SettingsFile optionsFile);
+    MagneticControl(MapView& view, QMainWindow& window, Options& options, SettingsFile optionsFile);
 
     bool Shown() const { return m_shown; }
     void SetShown(bool shown);

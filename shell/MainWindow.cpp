@@ -123,25 +123,28 @@ void MainWindow::CreateCommands() {
 }
 
 void MainWindow::CreateViewMenu(QMenu* view) {
-    AddCommand(view, QStringLiteral("&Grey line"), kGreyLine,
-               [this] { m_greyLine->SetShown(!m_greyLine->Shown()); });
-    QAction* greyLine = view->actions().constLast();
-    greyLine->setCheckable(true);
-    greyLine->setChecked(m_greyLine->Shown());
-    // The tick follows the choice, also when help mode kept it from changing.
-    connect(greyLine, &QAction::triggered, this,
-            [this, greyLine] { greyLine->setChecked(m_greyLine->Shown()); });
+    AddToggle(
+        view, QStringLiteral("&Grey line"), kGreyLine, [this] { return m_greyLine->Shown(); },
+        [this](bool shown) { m_greyLine->SetShown(shown); });
     AddCommand(view, QStringLiteral("&Time..."), kSunTime, [this] { m_greyLine->AskTime(); });
     AddCommand(view, QStringLiteral("&Now"), kSunNow, [this] { m_greyLine->FollowClock(); });
     view->addSeparator();
-    AddCommand(view, QStringLiteral("&Magnetic bearings"), kMagnetic,
-               [this] { m_magnetic->SetShown(!m_magnetic->Shown()); });
-    QAction* magnetic = view->actions().constLast();
-    magnetic->setCheckable(true);
-    magnetic->setChecked(m_magnetic->Shown());
-    // The tick follows the choice: a model that cannot be read leaves it off.
-    connect(magnetic, &QAction::triggered, this,
-            [this, magnetic] { magnetic->setChecked(m_magnetic->Shown()); });
+    AddToggle(
+        view, QStringLiteral("&Magnetic bearings"), kMagnetic,
+        [this] { return m_magnetic->Shown(); },
+        [this](bool shown) { m_magnetic->SetShown(shown); });
+}
+
+void MainWindow::AddToggle(QWidget* menu, const QString& text, Command command,
+                           const std::function<bool()>& shown,
+                           const std::function<void(bool)>& show) {
+    AddCommand(menu, text, command, [shown, show] { show(!shown()); });
+    QAction* toggle = menu->actions().constLast();
+    toggle->setCheckable(true);
+    toggle->setChecked(shown());
+    // The tick follows the choice, also when help mode kept it from
+    // changing or the choice could not be made (a file that cannot be read).
+    connect(toggle, &QAction::triggered, this, [toggle, shown] { toggle->setChecked(shown()); });
 }
 
 void MainWindow::AddCommand(QWidget* menu, const QString& text, Command command,

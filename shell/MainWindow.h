@@ -56,6 +56,10 @@ private:
     // no menu its keys alone. Without an action it runs nothing (the edit
     // and pane keys), but still shows its topic in help mode.
     void AddCommand(QWidget* menu, const QString& text, Command command, const Action& run);
+    // A checkable menu item: its tick shows `shown`, a click asks `show` for
+    // the other state.
+    void AddToggle(QWidget* menu, const QString& text, Command command,
+                   const std::function<bool()>& shown, const std::function<void(bool)>& show);
     void AddKeys(Command command, const Action& run);
     void Run(Command command, const Action& run);
     void CreateCommands();
