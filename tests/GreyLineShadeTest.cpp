@@ -109,7 +109,8 @@ TEST_P(GreyLineShades, LookAsNightBlendedOverWhite) {
     for (int y = 0; y < kSide; ++y) {
         for (int x = 0; x < kSide; ++x) {
             const QRgb pixel = drawn.pixel(x, y);
-            if ((pixel & 0xffffff) == (edge & 0xffffff) || (pixel & 0xffffff) == (sunMark & 0xffffff))
+            if ((pixel & 0xffffff) == (edge & 0xffffff) ||
+                (pixel & 0xffffff) == (sunMark & 0xffffff))
                 continue;
             ++compared;
             if (expected.pixel(x, y) != qRgb(255, 255, 255)) ++shaded;
@@ -121,13 +122,11 @@ TEST_P(GreyLineShades, LookAsNightBlendedOverWhite) {
     EXPECT_GT(shaded, kSide * kSide / 10);
 }
 
-INSTANTIATE_TEST_SUITE_P(Maps, GreyLineShades,
-                         testing::Values(ShadeCase{"great_circle", MapType::GreatCircle, 20000},
-                                         ShadeCase{"great_circle_8000km", MapType::GreatCircle,
-                                                   8000},
-                                         ShadeCase{"plate", MapType::Plate, 20000}),
-                         [](const testing::TestParamInfo<ShadeCase>& param) {
-                             return std::string(param.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Maps, GreyLineShades,
+    testing::Values(ShadeCase{"great_circle", MapType::GreatCircle, 20000},
+                    ShadeCase{"great_circle_8000km", MapType::GreatCircle, 8000},
+                    ShadeCase{"plate", MapType::Plate, 20000}),
+    [](const testing::TestParamInfo<ShadeCase>& param) { return std::string(param.param.name); });
 
 }  // namespace
