@@ -9,6 +9,9 @@
 // window's own main (the one kartola-shell.so holds, here linked in rather
 // than loaded) and says the time when the view holds its first finished
 // picture.
+//
+// And one redraw of the shipped map in a shown window, asked for by Redraw
+// or by the grey line's minute.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -34,6 +37,7 @@
 #include "cli/ShellModule.h"
 #include "shell/MainWindow.h"
 #include "shell/MapView.h"
+#include "shell/UtcClock.h"
 
 extern char** environ;
 
@@ -184,6 +188,70 @@ void BM_WindowStaysResponsive(benchmark::State& state) {
     QDir::setCurrent(previous);
 }
 BENCHMARK(BM_WindowStaysResponsive)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// A clock the benchmark steps a minute at a time.
+class SteppedClock : public UtcClock {
+public:
+    std::int64_t NowUtcSeconds() const override { return m_utcSeconds; }
+    void Step() { m_utcSeconds += 60; }
+
+private:
+    std::int64_t m_utcSeconds = 1797854400;  // 2026-12-21T12:00Z
+};
+
+// One redraw of the shipped map as the window makes it, from the moment it
+// is asked for to the finished picture: Redraw's (argument 0), or the grey
+// line's when the clock's minute changes (argument 1, world.ini showing the
+// grey line and following the clock). Waiting for the window's once-a-second
+// look at the clock is not timed.
+void BM_Redraw(benchmark::State& state) {
+    const bool minute = state.range(0) != 0;
+    QTemporaryDir folder;
+    QFile::link(QStringLiteral(KARTOLA_WORLD_VEC), folder.filePath("world.vec"));
+    if (minute) {
+        QFile options(folder.filePath("world.ini"));
+        if (!options.open(QIODevice::WriteOnly) || options.write("[grayline]\nshown=true\n") < 0) {
+            state.SkipWithError("cannot write world.ini");
+            return;
+        }
+    }
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+    {
+        SteppedClock clock;
+        MainWindow window(StartPlace::Terminal, std::string(), &clock);
+        window.OpenDocument(QString());
+        window.show();
+        const MapView* view = &window.View();
+        QAction* redraw = nullptr;
+        for (QAction* action : window.menuBar()->actions()) {
+            if (action->text() == QLatin1String("&Redraw")) redraw = action;
+        }
+        WaitUntilDrawn(view);
+        const int passesBefore = view->PassCount();
+        for (auto _ : state) {
+            if (minute) {
+                clock.Step();
+            } else {
+                redraw->trigger();
+            }
+            while (!view->IsDrawing())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            const std::int64_t start = ClockNs(CLOCK_MONOTONIC);
+            WaitUntilDrawn(view);
+            state.SetIterationTime(static_cast<double>(ClockNs(CLOCK_MONOTONIC) - start) / 1e9);
+        }
+        state.counters["passes"] = view->PassCount() - passesBefore;
+        state.SetLabel(minute ? "the grey line's minute" : "Redraw");
+    }
+    QDir::setCurrent(previous);
+}
+BENCHMARK(BM_Redraw)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 }  // namespace
 

@@ -246,19 +246,33 @@ bool ParseWindowArguments(std::span<const std::string> words, WindowArguments& a
             error = QStringLiteral("unknown switch %1").arg(ShownValue(word));
             return false;
         }
-        if (ShownName(*row) == "--loc") {
+        // --loc, --grayline and --time: read as the command line reads them.
+        if (row->take != nullptr) {
             std::vector<std::string> values;
             const auto joined = equals == std::string::npos
                                     ? std::nullopt
                                     : std::optional<std::string>(word.substr(equals + 1));
             if (!TakeValues(*row, joined, words, i, values, error)) return false;
-            arguments.settingsPath = values[0];
+            ProgramArguments taken;
+            taken.request.settingsPath = arguments.settingsPath;
+            taken.request.greyLine = arguments.greyLine;
+            taken.time = arguments.time;
+            if (!row->take(values, taken, error)) return false;
+            arguments.settingsPath = taken.request.settingsPath;
+            arguments.greyLine = taken.request.greyLine;
+            arguments.time = taken.time;
             continue;
         }
         const bool printTo = ShownName(*row) == "-pt";
         arguments.print = arguments.print || printTo || ShownName(*row) == "-p";
         arguments.printTo = arguments.printTo || printTo;
         arguments.desktop = arguments.desktop || ShownName(*row) == "--desktop";
+    }
+    if ((arguments.greyLine || arguments.time) && !arguments.print) {
+        error =
+            QStringLiteral("%1 is for -p and -pt, not the window")
+                .arg(arguments.greyLine ? QStringLiteral("--grayline") : QStringLiteral("--time"));
+        return false;
     }
     const std::size_t files = arguments.files.size();
     if (files == 0 && !arguments.print) return true;

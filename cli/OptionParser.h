@@ -27,7 +27,8 @@ bool ParseProgramArguments(std::span<const std::string> words, ProgramArguments&
                            QString& error);
 
 // What the window program's words ask for: [FILE], -p FILE or
-// -pt FILE PRINTER DRIVER PORT, with --desktop and --loc FILE. As the program always took them, a
+// -pt FILE PRINTER DRIVER PORT, with --desktop and --loc FILE, and with
+// --grayline [--time T] when printing. As the program always took them, a
 // word that begins with "-" is a switch, named in any case, anywhere among the words, and every
 // other word is one of the files in order; the registration switches are taken and ignored. --loc
 // takes the next word (or its own after "=") as its file, as the command line's options do.
@@ -37,6 +38,9 @@ struct WindowArguments {
     bool printTo = false;            // -pt
     bool desktop = false;            // --desktop: started from the desktop menu
     std::string settingsPath;        // --loc FILE; empty: the world.loc found
+    // --grayline and --time T, for the printed page only.
+    bool greyLine = false;
+    std::optional<std::int64_t> time;  // POSIX seconds; none: now
 };
 
 // Reads `words` (without the program name) into `arguments`; false with one

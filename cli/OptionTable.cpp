@@ -227,14 +227,15 @@ constexpr std::array kOptions = {
     OptionRow{"--path", "TARGET", "Draw the path from home to TARGET (repeatable).", kUsedByRender,
               OptionGroup::Render, TakePath},
     OptionRow{"--grayline", "",
-              "Draw day, night and the civil, nautical and astronomical twilights at --time.",
-              kUsedByRender, OptionGroup::Sun, TakeGreyLine},
+              "Draw day, night and the civil, nautical and astronomical twilights at --time "
+              "(with --render, -p or -pt).",
+              kUsedByRender | kUsedByWindow, OptionGroup::Sun, TakeGreyLine},
     OptionRow{"--time", "T",
               "The instant of --grayline, --sun and --magnetic (default now), ISO 8601 with its "
               "zone: "
               "2026-12-21T12:00Z or 2026-12-21T12:00:30+01:00. Years 1900 to 2100, whole "
               "seconds, zones up to 18:00 from UTC; no leap second (:60).",
-              kUsedByAll | kUsedBySun, OptionGroup::Sun, TakeTime},
+              kUsedByAll | kUsedBySun | kUsedByWindow, OptionGroup::Sun, TakeTime},
     OptionRow{"--rotator", "HOST:PORT",
               "The rotator daemon to talk to: Hamlib's rotctld (its usual port is 4533).",
               kUsedByRotator, OptionGroup::Rotator, TakeRotator},

@@ -126,7 +126,10 @@ int Render(const ProgramArguments& arguments, char* program) {
 
 bool IsProgramCommand(const QStringList& arguments) {
     for (const QString& word : arguments) {
-        const OptionRow* row = FindOption(word.toStdString());
+        // --name=VALUE is found by its name.
+        const QString name =
+            word.startsWith(QLatin1String("--")) ? word.section(QLatin1Char('='), 0, 0) : word;
+        const OptionRow* row = FindOption(name.toStdString());
         // The window's own, and --loc, which it reads too.
         const bool windowOption =
             row != nullptr && (row->use & kUsedByWindow) != 0 && row->group != OptionGroup::Program;

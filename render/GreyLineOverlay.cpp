@@ -32,8 +32,8 @@ constexpr double kBoxMargin = 0.25;
 
 const win::COLORREF kNightColour = win::RGB(0, 0, 64);
 // The shade between one band's edge and the next, darker one's, from
-// sunset to night: the alpha of one, two, three and four layers of 40/255,
-// each pixel blended once.
+// sunset to night: night's colour at the alpha of one, two, three and four
+// layers of 40/255.
 constexpr std::array<int, 4> kBandAlphas = {40, 74, 102, 126};
 const win::COLORREF kEdgeColour = win::RGB(0, 0, 128);
 const win::COLORREF kSunColour = win::RGB(255, 128, 0);
@@ -317,6 +317,17 @@ void FillBandUpTo(CDC& dc, const GreyLineBand& band, const GreyLineBand* darker)
     dc.PolyPolygon(points.data(), counts.data(), static_cast<int>(counts.size()));
 }
 
+// What night's colour at `alpha` gives over white: the shades are the
+// first thing a pass draws, on white paper, so they are laid down opaque.
+// A translucent fill of the same look costs a read of every pixel under it.
+win::COLORREF NightOverWhite(int alpha) {
+    const auto channel = [alpha](int night) {
+        return (night * alpha + 255 * (255 - alpha) + 127) / 255;
+    };
+    return win::RGB(channel(win::GetRValue(kNightColour)), channel(win::GetGValue(kNightColour)),
+                    channel(win::GetBValue(kNightColour)));
+}
+
 void DrawSubsolarMark(CDC& dc, const MapRequest& request, const MapFrame& frame,
                       const PassTools& tools, LatLon subsolar) {
     int x;
@@ -371,7 +382,7 @@ void DrawGreyLine(CDC& dc, const MapRequest& request, const MapFrame& frame,
     dc.SelectClip(MapClipShape(request), MapClipBox(request, frame));
     const bool colour = tools.colour();
     for (std::size_t i = 0; colour && i < bands.size(); ++i) {
-        const win::HGDIOBJ shade = dc.CreateAlphaBrush(kNightColour, kBandAlphas[i]);
+        const win::HGDIOBJ shade = dc.CreateAlphaBrush(NightOverWhite(kBandAlphas[i]), 255);
         const win::HGDIOBJ previousBrush = dc.SelectObject(shade);
         FillBandUpTo(dc, bands[i], i + 1 < bands.size() ? &bands[i + 1] : nullptr);
         dc.SelectObject(previousBrush);

@@ -53,11 +53,11 @@ GreyLineBand GreyLineBandOnMap(const MapRequest& request, const MapFrame& frame,
 ClipShape MapClipShape(const MapRequest& request);
 CRect MapClipBox(const MapRequest& request, const MapFrame& frame);
 
-// Draws the grey line of the request's instant before the records, so that
-// the coasts stay crisp above it: the shades (colour devices only, one brush
-// a band, every pixel blended once), the
-// edges (solid for sunrise and sunset, dotted for the twilights) and a mark
-// on the subsolar point. Leaves the pen it found selected, no clip, and
-// nothing of its own alive.
+// Draws the grey line of the request's instant first, on the white page,
+// before the records, so that the coasts stay crisp above it: the shades
+// (colour devices only, one opaque brush a band of the colour its night
+// gives over white, every pixel filled once), the edges (solid for sunrise
+// and sunset, dotted for the twilights) and a mark on the subsolar point.
+// Leaves the pen it found selected, no clip, and nothing of its own alive.
 void DrawGreyLine(CDC& dc, const MapRequest& request, const MapFrame& frame,
                   const PassTools& tools);

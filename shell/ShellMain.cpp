@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "cli/ShellModule.h"
 #include "shell/MainWindow.h"
 #include "shell/MapPrinting.h"
+#include "shell/MapView.h"
 #include "shell/TemplateDialog.h"
 
 // At namespace scope, outside the C entry: the resource function keeps
@@ -74,6 +76,12 @@ extern "C" __attribute__((visibility("default"))) int KartolaShellMain(int argc,
         // without a dialog or status box.
         SendMessagesToStderr();
         if (!window.OpenDocument(file)) return 1;
+        if (command.greyLine) {
+            window.View().SetSunInstant(
+                command.time.value_or(static_cast<std::int64_t>(std::time(nullptr))));
+        } else if (command.time) {
+            std::fprintf(stderr, "kartola: --time is for --grayline: ignored\n");
+        }
         return PrintWithoutDialog(window.View(), window.Printer(), printTo) ? 0 : 1;
     }
     if (!window.OpenDocument(file)) return 1;

@@ -6,6 +6,7 @@
 
 #include "cli/DataFiles.h"
 #include "cli/OptionParser.h"
+#include "cli/ProgramOptions.h"
 #include "settings/MapSettings.h"
 
 namespace {
@@ -213,6 +214,55 @@ TEST(OptionParser, WindowTakesLocWithItsFile) {
     EXPECT_EQ(error.toStdString(), "--loc needs a value");
     EXPECT_FALSE(ParseWindowArguments(Words{"--name", "x"}, arguments, error));
     EXPECT_EQ(error.toStdString(), "unknown switch --name");
+}
+
+// The printed page takes the grey line and its instant as a render does;
+// the window alone takes neither.
+TEST(OptionParser, WindowPrintsTheGreyLineAtTime) {
+    for (const Words& words :
+         {Words{"-p", "a.loc", "--grayline", "--time", "2026-12-21T13:00+01:00"},
+          Words{"--time=2026-12-21T12:00Z", "--GrayLine", "-pt", "a.loc", "LP", "drv",
+                "out.pdf"}}) {
+        WindowArguments arguments;
+        QString error;
+        EXPECT_TRUE(ParseWindowArguments(words, arguments, error)) << error.toStdString();
+        EXPECT_TRUE(arguments.greyLine);
+        EXPECT_EQ(arguments.time, std::optional<std::int64_t>(1797854400));
+    }
+    const struct {
+        Words words;
+        std::string error;
+    } refused[] = {
+        {{"a.loc", "--grayline"}, "--grayline is for -p and -pt, not the window"},
+        {{"--time", "2026-12-21T12:00Z"}, "--time is for -p and -pt, not the window"},
+        {{"-p", "a.loc", "--grayline", "--time"}, "--time needs a value"},
+        {{"-p", "a.loc", "--grayline=x"}, "--grayline takes no value"},
+        {{"-p", "a.loc", "--time", "2026-12-21T12:00"},
+         "bad --time 2026-12-21T12:00: no zone: end with Z or +HH:MM"},
+    };
+    for (const auto& row : refused) {
+        WindowArguments arguments;
+        QString error;
+        EXPECT_FALSE(ParseWindowArguments(row.words, arguments, error));
+        EXPECT_EQ(error.toStdString(), row.error);
+    }
+}
+
+// The window's words, --name=VALUE among them, start the window; any other
+// option of two dashes is a command of the program's.
+TEST(OptionParser, ProgramCommandOrWindow) {
+    const struct {
+        QStringList words;
+        bool program;
+    } rows[] = {
+        {{"-pt", "a.loc", "LP", "drv", "out.pdf", "--time=2026-12-21T12:00Z", "--grayline"}, false},
+        {{"--loc=a.loc"}, false},
+        {{"--render=m.png", "--grayline"}, true},
+        {{"--sun", "--time=2026-12-21T12:00Z"}, true},
+        {{"a.loc", "--bogus=1"}, true},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(IsProgramCommand(row.words), row.program) << row.words.join(' ').toStdString();
 }
 
 // The table is what a manual page or a completion would be made from: every

@@ -205,6 +205,29 @@ check print_to_a_port_not_utf8 0 $'m\xff.pdf' "" -- -pt "$data/plate.loc" printe
 SETUP="cp '$data/plate.loc' "$'d\xff.loc' check print_document_not_utf8 0 "map.pdf" "" -- -pt $'d\xff.loc' printer driver map.pdf
 SETUP='mkfifo doc' check print_document_is_a_pipe 1 "" "" -- -p doc
 SETUP='mkfifo port.pdf' check print_to_a_pipe_nobody_reads 1 "" "" -- -pt "$data/plate.loc" printer driver port.pdf
+# -p and -pt print the grey line of --time, and the caption says its
+# instant; the window itself takes neither.
+work=$(mktemp -d)
+(cd "$work" && "$kartola" -pt "$data/plate.loc" printer driver sun.pdf --grayline \
+    --time 2026-12-21T13:00+01:00 2>sun.txt && "$kartola" -pt "$data/plate.loc" printer driver \
+    plain.pdf 2>plain.txt)
+if ! command -v pdftotext >/dev/null; then
+    echo "FAIL print_grayline: pdftotext is not installed (tools/setup.sh test)"
+    failed=$((failed + 1))
+elif pdftotext "$work/sun.pdf" - | grep -qx "Sun: 2026-12-21 12:00 UTC" &&
+    ! pdftotext "$work/plain.pdf" - | grep -q "Sun:" && [ ! -s "$work/sun.txt" ]; then
+    passed=$((passed + 1))
+else
+    echo "FAIL print_grayline: the printed page does not say the Sun's instant"
+    failed=$((failed + 1))
+fi
+rm -rf "$work"
+CAUSE="year" check print_grayline_bad_time 2 "" "map.pdf" -- -pt "$data/plate.loc" printer driver \
+    map.pdf --grayline --time 1899-12-31T23:59Z
+CAUSE="--time is for --grayline" check print_time_without_grayline 0 "map.pdf" "" -- \
+    -pt "$data/plate.loc" printer driver map.pdf --time=2026-12-21T12:00Z
+CAUSE="is for -p and -pt" check window_grayline 2 "" "" -- --grayline
+CAUSE="is for -p and -pt" check window_time 2 "" "" -- doc.txt --time 2026-12-21T12:00Z
 check unknown_switch 2 "" "" -- -bogus
 check two_files 2 "" "" -- a.txt b.txt
 
