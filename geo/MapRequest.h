@@ -23,4 +23,13 @@ struct MapRequest {
     // The grey line of the Sun at an instant, POSIX seconds (UTC).
     bool greyLine = false;
     std::int64_t sunUtcSeconds = 0;
+    // The antenna's beam: a wedge `beamWidthDeg` wide round the true bearing
+    // `beamAzimuthDeg` from home, and the bearing a rotator was last sent
+    // while it turns there. Bearings may be any finite degrees (a rotator
+    // reports -62.2 or 370).
+    bool beam = false;
+    double beamAzimuthDeg = 0;
+    double beamWidthDeg = 60;
+    bool beamCommanded = false;
+    double commandedAzimuthDeg = 0;
 };

@@ -5,7 +5,9 @@
 
 #include "device/DeviceContext.h"
 #include "geo/LatLon.h"
+#include "geo/MapRequest.h"
 #include "render/MapPass.h"
+#include "render/PathLabelPlacer.h"
 
 struct MapRequest;
 struct MapFrame;
@@ -34,6 +36,11 @@ struct MapFrame;
 // pen and font and leaves neither selected nor alive.
 void DrawPaths(CDC& dc, const MapRequest& request, const MapFrame& frame,
                const std::vector<LatLon>& targets);
+
+// Where DrawPaths marks `target` on the map of `frame`: on the target, on
+// the rim at its bearing when it lies beyond, on home when its label puts it
+// there. Off the device's reach for a target off the earth.
+DevicePoint PathTargetMark(const MapFrame& frame, MapType mapType, LatLon target);
 
 // A pass with paths: the map (DrawMap), then the paths over it when there
 // was a map to draw them on. Returns what DrawMap returns.
