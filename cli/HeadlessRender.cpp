@@ -64,6 +64,8 @@ struct Pass {
     FontconfigReading* fonts;          // read ahead on a thread, or by Qt itself
     bool greyLine;
     std::int64_t sunUtcSeconds;
+    std::optional<double> beamAzimuthDeg;
+    double beamWidthDeg;
 
     bool Draw(QPainter& painter, const QtDeviceContext::Facts& facts) const {
         if (fonts != nullptr) fonts->Finish();
@@ -79,6 +81,11 @@ struct Pass {
         Caption caption = CaptionFromSettings(settings);
         std::string sunLine;
         if (greyLine) AddGreyLine(sunUtcSeconds, request, caption, sunLine);
+        if (beamAzimuthDeg) {
+            request.beam = true;
+            request.beamAzimuthDeg = *beamAzimuthDeg;
+            request.beamWidthDeg = beamWidthDeg;
+        }
         return DrawMapWithPaths(dc, request, caption, frame, vectorPath, paths) == 0;
     }
 };
@@ -242,7 +249,9 @@ bool WriteRender(const RenderRequest& request, const MapSettings& settings,
                     paths,
                     fonts,
                     request.greyLine,
-                    request.sunUtcSeconds};
+                    request.sunUtcSeconds,
+                    request.beamAzimuthDeg,
+                    request.beamWidthDeg};
     if (!Render(request, pass, pixels, out, error)) {
         if (error.isEmpty() && out.Failed()) error = WriteError(request.outputPath, out);
         if (error.isEmpty())

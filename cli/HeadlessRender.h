@@ -34,8 +34,10 @@ struct RenderRequest {
     std::string settingsPath;  // empty: the world.loc FindSettingsFile finds, or the defaults
     std::string vectorPath;    // empty: world.vec found by FindDataFilePath
     MapOverrides overrides;
-    bool greyLine = false;           // --grayline
-    std::int64_t sunUtcSeconds = 0;  // its instant, POSIX seconds
+    bool greyLine = false;                 // --grayline
+    std::int64_t sunUtcSeconds = 0;        // its instant, POSIX seconds
+    std::optional<double> beamAzimuthDeg;  // --beam, in [0, 360)
+    double beamWidthDeg = 60;              // --beamwidth
 };
 
 enum class OutputKind { Png, Svg, Pdf };
