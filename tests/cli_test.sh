@@ -897,10 +897,10 @@ fi
 rm -rf "$work"
 # Every long option --help lists has its entry in the manual page.
 manual="$(dirname "$0")/../packaging/kartola.1"
+items=$(grep '^\.It ' "$manual" | sed 's/\\-/-/g')
 missing=""
 for option in $("$kartola" --help | grep -o -e '^ *--[a-z-]*' | tr -d ' '); do
-    grep -q -e "^\.It Fl \\${option//-/\\-}\( \|$\)" "$manual" ||
-        grep -q -e "^\.It Fl .*Fl \\${option//-/\\-}\( \|,\|$\)" "$manual" || missing+=" $option"
+    grep -q -E -e "Fl ${option#-}( |,|$)" <<<"$items" || missing+=" $option"
 done
 if [ -z "$missing" ]; then
     passed=$((passed + 1))
