@@ -29,6 +29,7 @@
 #include "shell/MapExport.h"
 #include "shell/MapPrinting.h"
 #include "shell/MapView.h"
+#include "shell/RotatorControl.h"
 #include "shell/TargetDialog.h"
 #include "shell/UtcClock.h"
 
@@ -64,11 +65,12 @@ MainWindow::MainWindow(StartPlace start, const std::string& settingsPath, const 
       m_documentTitle(kUntitled) {
     if (!m_settingsFile.readPath.empty()) m_view->Settings().Load(m_settingsFile.readPath);
     static const SystemClock systemClock;
-    const SettingsFile optionsFile = FindSettingsFile(kOptionsName, std::string(), start);
-    Options options = Options::Load(optionsFile);
+    m_optionsFile = FindSettingsFile(kOptionsName, std::string(), start);
+    m_options = Options::Load(m_optionsFile);
     m_greyLine = new GreyLineControl(*m_view, *this, clock != nullptr ? *clock : systemClock,
-                                     options, optionsFile);
-    ShowOptionsWarnings(options);
+                                     m_options, m_optionsFile);
+    m_rotator = new RotatorControl(*m_view, *this, m_options, m_optionsFile);
+    ShowOptionsWarnings(m_options);
     resize(kWindowWidth, kWindowHeight);
     setWindowIcon(QIcon(QStringLiteral(":/kartola.svg")));
     setWindowTitle(kTitle);
@@ -131,6 +133,24 @@ void MainWindow::CreateViewMenu(QMenu* view) {
             [this, greyLine] { greyLine->setChecked(m_greyLine->Shown()); });
     AddCommand(view, QStringLiteral("&Time..."), kSunTime, [this] { m_greyLine->AskTime(); });
     AddCommand(view, QStringLiteral("&Now"), kSunNow, [this] { m_greyLine->FollowClock(); });
+    view->addSeparator();
+    QMenu* rotator = view->addMenu(QStringLiteral("&Rotator"));
+    rotator->installEventFilter(this);
+    CreateRotatorMenu(rotator);
+}
+
+void MainWindow::CreateRotatorMenu(QMenu* rotator) {
+    AddCommand(rotator, QStringLiteral("&Connect..."), kRotatorConnect,
+               [this] { m_rotator->AskAddress(); });
+    AddCommand(rotator, QStringLiteral("&Beam width..."), kRotatorBeamWidth,
+               [this] { m_rotator->AskBeamWidth(); });
+    AddCommand(rotator, QStringLiteral("&Stop"), kRotatorStop, [this] { m_rotator->Stop(); });
+    // Esc stops only while there is a rotator to stop: otherwise the key is
+    // the window's as it always was.
+    QAction* stop = rotator->actions().constLast();
+    stop->setEnabled(m_rotator->Linked());
+    connect(m_rotator, &RotatorControl::linkChanged, stop,
+            [this, stop] { stop->setEnabled(m_rotator->Linked()); });
 }
 
 void MainWindow::AddCommand(QWidget* menu, const QString& text, Command command,

@@ -18,6 +18,7 @@
 #include "shell/MapReadout.h"
 #include "shell/WindowData.h"
 #include "text/CoordinateText.h"
+#include "text/PathText.h"
 
 using win::HCURSOR;
 using win::IDC_WAIT;
@@ -71,17 +72,27 @@ private:
     int m_overrides = 0;
 };
 
-// One pass of the map with its paths, and the grey line when there is an
-// instant for it.
+// Pixels from a path's target mark within which a right-click means it.
+constexpr int kMarkReach = 8;
+
+// One pass of the map with its paths, the grey line when there is an
+// instant for it and the antenna's beam when there is one.
 int DrawViewMap(CDC& dc, const MapSettings& settings, std::optional<std::int64_t> sunUtcSeconds,
-                MapFrame& frame, const std::string& vectorPath,
-                const std::vector<LatLon>& targets) {
+                const std::optional<AntennaBeam>& beam, MapFrame& frame,
+                const std::string& vectorPath, const std::vector<LatLon>& targets) {
     MapRequest request = MapRequestFromSettings(settings);
     Caption caption = CaptionFromSettings(settings);
     std::string sunLine;
     if (sunUtcSeconds) AddGreyLine(*sunUtcSeconds, request, caption, sunLine);
+    if (beam) AddBeam(*beam, request);
     return DrawMapWithPaths(dc, request, caption, frame, vectorPath, targets);
 }
+
+LatLon HomeOf(const DrawnMap& map) { return {map.frame.m_dHomeLat, map.frame.m_dHomeLon}; }
+
+// Both paths from the home a map was drawn for, on WGS84 as the readout
+// gives them.
+HomePath PathFrom(const DrawnMap& map, LatLon target) { return PathFromHome(HomeOf(map), target); }
 
 // world.vec of the current folder, else the world data shipped with us.
 std::string VectorFilePath() { return FindDataFilePath("world.vec"); }
@@ -108,7 +119,8 @@ MapView::~MapView() {
 }
 
 int MapView::DrawMap(CDC& dc) {
-    return DrawViewMap(dc, m_settings, m_sunUtcSeconds, m_frame, VectorFilePath(), m_pathTargets);
+    return DrawViewMap(dc, m_settings, m_sunUtcSeconds, m_beam, m_frame, VectorFilePath(),
+                       m_pathTargets);
 }
 
 void MapView::Redraw() {
@@ -170,7 +182,7 @@ void MapView::StartScreenPass() {
     auto clickWaiting = m_clickWaiting;
     QPointer<MapView> view(this);
     m_drawing.start([=, this, settings = m_settings, targets = m_pathTargets, sun = m_sunUtcSeconds,
-                     vectorPath = VectorFilePath()] {
+                     beam = m_beam, vectorPath = VectorFilePath()] {
         QImage picture = NewPicture((QSizeF(size) * ratio).toSize());
         if (picture.isNull()) {  // no memory for it
             QMetaObject::invokeMethod(
@@ -189,7 +201,7 @@ void MapView::StartScreenPass() {
         {
             QPainter painter(&picture);
             WindowDeviceContext dc(painter, facts, clickWaiting);
-            drawn = DrawViewMap(dc, settings, sun, frame, vectorPath, targets) == 0;
+            drawn = DrawViewMap(dc, settings, sun, beam, frame, vectorPath, targets) == 0;
         }
         QMetaObject::invokeMethod(
             qApp,
@@ -226,6 +238,10 @@ void MapView::OnScreenPassFailed(QSize size, int generation) {
 
 void MapView::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && m_passRunning) m_clickWaiting->store(true);
+    const bool turn = event->button() == Qt::LeftButton &&
+                      event->modifiers().testFlag(Qt::ControlModifier) && m_turner;
+    const auto target = turn ? TurnTargetAt(event->position().toPoint()) : std::nullopt;
+    if (target) m_turner(PathFrom(*m_shownMap, *target).shortBearingDeg);
     QWidget::mousePressEvent(event);
 }
 
@@ -288,7 +304,38 @@ void MapView::ShowMapMenu(QPoint point) {
     // No readout while the settings put home off the earth.
     menu.addAction(QStringLiteral("Copy position"), this, [this, point] { CopyPosition(point); })
         ->setEnabled(onWorld && m_shownMap->ReadoutAt(point).has_value());
+    if (m_turner) AddTurnItems(menu, point);
     menu.exec(mapToGlobal(point));
+}
+
+void MapView::AddTurnItems(QMenu& menu, QPoint point) {
+    const std::optional<LatLon> target = TurnTargetAt(point);
+    const HomePath path = target ? PathFrom(*m_shownMap, *target) : HomePath{};
+    // Off the world there is no bearing to give: the items say so by
+    // standing greyed without one.
+    const auto bearing = [&target](const char* way, double bearingDeg) {
+        if (!target) return QString();
+        return QStringLiteral(" (%1 %2°)")
+            .arg(QLatin1String(way), QString::fromStdString(Bearing(bearingDeg)));
+    };
+    menu.addSeparator();
+    menu.addAction(QStringLiteral("Turn antenna here") + bearing("SP", path.shortBearingDeg), this,
+                   [this, path] { m_turner(path.shortBearingDeg); })
+        ->setEnabled(target.has_value());
+    menu.addAction(QStringLiteral("Turn antenna, long path") + bearing("LP", path.longBearingDeg),
+                   this, [this, path] { m_turner(path.longBearingDeg); })
+        ->setEnabled(target.has_value());
+}
+
+std::optional<LatLon> MapView::TurnTargetAt(QPoint point) const {
+    if (!m_shownMap || !IsOnEarth(HomeOf(*m_shownMap))) return std::nullopt;
+    for (const LatLon& target : m_pathTargets) {
+        const DevicePoint mark = PathTargetMark(m_shownMap->frame, m_shownMap->mapType, target);
+        if (std::abs(mark.x - point.x()) <= kMarkReach &&
+            std::abs(mark.y - point.y()) <= kMarkReach)
+            return target;
+    }
+    return m_shownMap->PositionAt(point);
 }
 
 QPoint MapView::KeyboardMenuPoint() const { return m_pointer.value_or(rect().center()); }

@@ -35,6 +35,9 @@ enum Command : int {
     kGreyLine = 32775,
     kSunTime = 32776,
     kSunNow = 32777,
+    kRotatorConnect = 32780,
+    kRotatorBeamWidth = 32781,
+    kRotatorStop = 32782,
 };
 
 // Help contexts: a command's topic, and a window's by its number.
