@@ -1,7 +1,6 @@
 #include "render/PathOverlay.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <string>
 
@@ -225,9 +224,9 @@ void DrawPaths(CDC& dc, const MapRequest& request, const MapFrame& frame,
     dc.DeleteObject(font);
 }
 
-DevicePoint PathTargetMark(const MapFrame& frame, MapType mapType, LatLon target) {
+std::optional<DevicePoint> PathTargetMark(const MapFrame& frame, MapType mapType, LatLon target) {
     const LatLon home{frame.m_dHomeLat, frame.m_dHomeLon};
-    if (!IsOnEarth(home) || !IsOnEarth(target)) return {INT_MIN, INT_MIN};
+    if (!IsOnEarth(home) || !IsOnEarth(target)) return std::nullopt;
     const HomePath path = PathFromHome(home, target);
     MapRequest request;
     request.mapType = mapType;

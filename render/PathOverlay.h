@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,8 +40,8 @@ void DrawPaths(CDC& dc, const MapRequest& request, const MapFrame& frame,
 
 // Where DrawPaths marks `target` on the map of `frame`: on the target, on
 // the rim at its bearing when it lies beyond, on home when its label puts it
-// there. Off the device's reach for a target off the earth.
-DevicePoint PathTargetMark(const MapFrame& frame, MapType mapType, LatLon target);
+// there. None when home or the target lies off the earth.
+std::optional<DevicePoint> PathTargetMark(const MapFrame& frame, MapType mapType, LatLon target);
 
 // A pass with paths: the map (DrawMap), then the paths over it when there
 // was a map to draw them on. Returns what DrawMap returns.

@@ -330,10 +330,12 @@ void MapView::AddTurnItems(QMenu& menu, QPoint point) {
 std::optional<LatLon> MapView::TurnTargetAt(QPoint point) const {
     if (!m_shownMap || !IsOnEarth(HomeOf(*m_shownMap))) return std::nullopt;
     for (const LatLon& target : m_pathTargets) {
-        const DevicePoint mark = PathTargetMark(m_shownMap->frame, m_shownMap->mapType, target);
-        if (std::abs(mark.x - point.x()) <= kMarkReach &&
-            std::abs(mark.y - point.y()) <= kMarkReach)
-            return target;
+        const auto mark = PathTargetMark(m_shownMap->frame, m_shownMap->mapType, target);
+        // In 64 bits: a mark far off the device saturates at the int range.
+        const auto near = [](int a, int b) {
+            return std::abs(std::int64_t{a} - std::int64_t{b}) <= kMarkReach;
+        };
+        if (mark && near(mark->x, point.x()) && near(mark->y, point.y())) return target;
     }
     return m_shownMap->PositionAt(point);
 }
