@@ -67,6 +67,8 @@ struct Pass {
     bool greyLine;
     std::int64_t sunUtcSeconds;
     std::optional<double> declinationDeg;
+    std::optional<double> beamAzimuthDeg;
+    double beamWidthDeg;
 
     bool Draw(QPainter& painter, const QtDeviceContext::Facts& facts) const {
         if (fonts != nullptr) fonts->Finish();
@@ -85,6 +87,11 @@ struct Pass {
         std::string magneticLine;
         if (declinationDeg)
             AddMagnetic(*declinationDeg, sunUtcSeconds, request, caption, magneticLine);
+        if (beamAzimuthDeg) {
+            request.beam = true;
+            request.beamAzimuthDeg = *beamAzimuthDeg;
+            request.beamWidthDeg = beamWidthDeg;
+        }
         return DrawMapWithPaths(dc, request, caption, frame, vectorPath, paths) == 0;
     }
 };
@@ -249,7 +256,9 @@ bool WriteRender(const RenderRequest& request, const MapSettings& settings,
                     fonts,
                     request.greyLine,
                     request.sunUtcSeconds,
-                    request.declinationDeg};
+                    request.declinationDeg,
+                    request.beamAzimuthDeg,
+                    request.beamWidthDeg};
     if (!Render(request, pass, pixels, out, error)) {
         if (error.isEmpty() && out.Failed()) error = WriteError(request.outputPath, out);
         if (error.isEmpty())

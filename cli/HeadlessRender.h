@@ -38,6 +38,8 @@ struct RenderRequest {
     std::int64_t sunUtcSeconds = 0;        // its instant, POSIX seconds; also of --magnetic
     bool magnetic = false;                 // --magnetic: RunRender finds the declination
     std::optional<double> declinationDeg;  // at home, for magnetic bearings
+    std::optional<double> beamAzimuthDeg;  // --beam, in [0, 360)
+    double beamWidthDeg = 60;              // --beamwidth
 };
 
 enum class OutputKind { Png, Svg, Pdf };

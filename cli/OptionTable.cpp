@@ -2,11 +2,13 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
 
 #include "cli/Messages.h"
 #include "cli/RotatorCommand.h"
 #include "device/QtDeviceContext.h"
 #include "settings/MapSettings.h"
+#include "text/DecimalText.h"
 #include "text/InstantText.h"
 
 std::optional<QSize> ParseSize(std::string_view text) {
@@ -175,6 +177,39 @@ bool TakeHeading(Values, ProgramArguments& arguments, QString&) {
     return true;
 }
 
+// `text` when it is a finite number and nothing else.
+std::optional<double> FiniteNumber(std::string_view text) {
+    std::size_t consumed = 0;
+    const double value = ReadDecimalPrefix(text, &consumed);
+    if (text.empty() || consumed != text.size() || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+bool TakeBeam(Values values, ProgramArguments& arguments, QString& error) {
+    const auto bearingDeg = FiniteNumber(values[0]);
+    if (!bearingDeg) {
+        error =
+            QStringLiteral("--beam wants a bearing in degrees, not %1").arg(ShownValue(values[0]));
+        return false;
+    }
+    // Into [0, 360): a tiny negative bearing would round up to 360 itself.
+    double turnedDeg = std::fmod(*bearingDeg, 360.0) + 0.0;
+    if (turnedDeg < 0) turnedDeg += 360.0;
+    arguments.request.beamAzimuthDeg = turnedDeg >= 360.0 ? 0.0 : turnedDeg;
+    return true;
+}
+
+bool TakeBeamWidth(Values values, ProgramArguments& arguments, QString& error) {
+    const auto widthDeg = FiniteNumber(values[0]);
+    if (!widthDeg || *widthDeg <= 0 || *widthDeg > 360) {
+        error = QStringLiteral("--beamwidth wants degrees above 0 and up to 360, not %1")
+                    .arg(ShownValue(values[0]));
+        return false;
+    }
+    arguments.request.beamWidthDeg = *widthDeg;
+    return true;
+}
+
 constexpr std::string_view kPlaces = "LOCATOR|LAT,LON";
 
 constexpr std::array kOptions = {
@@ -226,6 +261,12 @@ constexpr std::array kOptions = {
               kUsedByRender, OptionGroup::Render, TakeVec},
     OptionRow{"--path", "TARGET", "Draw the path from home to TARGET (repeatable).", kUsedByRender,
               OptionGroup::Render, TakePath},
+    OptionRow{"--beam", "AZ",
+              "Draw an antenna's beam pointed at the bearing AZ (degrees from true north): a "
+              "wedge from home on the great-circle map, its edges and centre on the plate.",
+              kUsedByRender, OptionGroup::Render, TakeBeam},
+    OptionRow{"--beamwidth", "W", "The beam's width for --beam, above 0 up to 360 (default 60).",
+              kUsedByRender, OptionGroup::Render, TakeBeamWidth},
     OptionRow{"--grayline", "",
               "Draw day, night and the civil, nautical and astronomical twilights at --time "
               "(with --render, -p or -pt).",

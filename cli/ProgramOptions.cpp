@@ -30,6 +30,8 @@ bool Given(const ProgramArguments& arguments, std::string_view name) {
 void WarnOfIgnoredOptions(const ProgramArguments& arguments) {
     if (Given(arguments, "--time") && !arguments.request.greyLine && !arguments.request.magnetic)
         Fail(0, QStringLiteral("--time is for --grayline and --magnetic: ignored"));
+    if (Given(arguments, "--beamwidth") && !arguments.request.beamAzimuthDeg)
+        Fail(0, QStringLiteral("--beamwidth is for --beam: ignored"));
     const auto kind = OutputKindOf(arguments.request.outputPath);
     if (!kind) return;
     const QString out = ShownValue(arguments.request.outputPath);

@@ -27,4 +27,13 @@ struct MapRequest {
     // Magnetic bearings in path labels, for this declination at home
     // (degrees, east positive); none: true bearings only.
     std::optional<double> declinationDeg;
+    // The antenna's beam: a wedge `beamWidthDeg` wide round the true bearing
+    // `beamAzimuthDeg` from home, and the bearing a rotator was last sent
+    // while it turns there. Bearings may be any finite degrees (a rotator
+    // reports -62.2 or 370).
+    bool beam = false;
+    double beamAzimuthDeg = 0;
+    double beamWidthDeg = 60;
+    bool beamCommanded = false;
+    double commandedAzimuthDeg = 0;
 };

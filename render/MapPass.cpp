@@ -2,6 +2,7 @@
 
 #include "geo/MapFrame.h"
 #include "geo/MapRequest.h"
+#include "render/BeamWedgeOverlay.h"
 #include "render/GreyLineOverlay.h"
 #include "render/MapOverlays.h"
 #include "render/PassTools.h"
@@ -204,6 +205,7 @@ int DrawMap(CDC& dc, const MapRequest& request, const Caption& caption, MapFrame
     const HGDIOBJ previousPen = dc.SelectObject(pens.defaultPen);
 
     if (request.greyLine) DrawGreyLine(dc, request, frame, tools);
+    if (request.beam || request.beamCommanded) DrawBeamWedge(dc, request, frame, tools);
     DrawRecords(dc, reader, request, frame, pens, tools);
     if (request.degrees) DrawOverlays(dc, request, caption, frame, tools);
     const bool addedLines = !caption.sun.empty() || !caption.magnetic.empty();

@@ -11,7 +11,7 @@
 #include "render/MapPass.h"
 #include "render/PassTools.h"
 #include "render/PathLabelPlacer.h"
-#include "render/PointMapper.h"
+#include "render/PlatePath.h"
 #include "text/PathText.h"
 
 using win::COLORREF;
@@ -22,8 +22,6 @@ using win::TA_CENTER;
 
 namespace {
 
-// Geodesic points this far apart are joined by straight lines.
-constexpr double kPathStepKm = 100;
 constexpr COLORREF kPathColour = RGB(255, 0, 255);
 // The window's pen, and the points that reads as on paper: a printed path
 // is at least as wide, and its label at least as tall, as on the screen.
@@ -67,31 +65,6 @@ struct PathLook {
         dash = std::max({kSmallestDash, frame.m_nShortSide / kDashesPerShortSide, 2 * penWidth});
         mark = std::max({kSmallestMark, frame.m_nShortSide / kMarksPerShortSide, 2 * penWidth});
     }
-};
-
-// Places path points on the plate and tells where a path leaves it at the
-// date line.
-class PlatePlacer {
-public:
-    PlatePlacer(const MapRequest& request, const MapFrame& frame)
-        : m_mapper(request, frame), m_frame(frame) {}
-
-    DevicePoint Place(LatLon point) const {
-        DevicePoint device;
-        m_mapper.Map(point.lonDeg, point.latDeg, device.x, device.y);
-        return device;
-    }
-
-    static bool Joins(LatLon from, LatLon to) { return std::fabs(to.lonDeg - from.lonDeg) <= 180; }
-
-    bool OnTheMap(DevicePoint point) const {
-        return point.x >= 0 && point.x <= 2 * m_frame.m_nCenterX && point.y >= 0 &&
-               point.y <= 2 * m_frame.m_nCenterY;
-    }
-
-private:
-    PointMapper m_mapper;
-    const MapFrame& m_frame;
 };
 
 // Draws segments solid or as dashes of `dash` device units with gaps as
@@ -157,23 +130,6 @@ private:
     DevicePoint m_end;
     bool m_drawn = false;
 };
-
-// Points every kPathStepKm from home, from 0 to `endKm` (negative: the long
-// way), each joined to the one before unless it crosses the date line.
-template <typename DrawSegment>
-void WalkPlatePath(const GeodesicFromHome& line, const PlatePlacer& placer, double endKm,
-                   DrawSegment draw) {
-    const int steps = std::max(1, static_cast<int>(std::ceil(std::fabs(endKm) / kPathStepKm)));
-    LatLon previous = line.PointAtKm(0);
-    DevicePoint previousDevice = placer.Place(previous);
-    for (int i = 1; i <= steps; ++i) {
-        const LatLon point = line.PointAtKm(endKm * i / steps);
-        const DevicePoint device = placer.Place(point);
-        if (PlatePlacer::Joins(previous, point)) draw(previousDevice, device);
-        previous = point;
-        previousDevice = device;
-    }
-}
 
 DevicePoint Spoke(const MapFrame& frame, double bearingDeg, double miles) {
     DevicePoint point;
@@ -266,6 +222,18 @@ void DrawPaths(CDC& dc, const MapRequest& request, const MapFrame& frame,
     dc.SelectObject(previousPen);
     dc.DeleteObject(pen);
     dc.DeleteObject(font);
+}
+
+std::optional<DevicePoint> PathTargetMark(const MapFrame& frame, MapType mapType, LatLon target) {
+    const LatLon home{frame.m_dHomeLat, frame.m_dHomeLon};
+    if (!IsOnEarth(home) || !IsOnEarth(target)) return std::nullopt;
+    const HomePath path = PathFromHome(home, target);
+    MapRequest request;
+    request.mapType = mapType;
+    if (mapType == MapType::Plate)
+        return PlatePlacer(request, frame).Place(ShownAtHome(path) ? home : target);
+    if (ShownAtHome(path)) return Spoke(frame, 0, 0);
+    return Spoke(frame, path.shortBearingDeg, std::min(path.shortMiles(), frame.m_dRadiusMiles));
 }
 
 int DrawMapWithPaths(CDC& dc, const MapRequest& request, const Caption& caption, MapFrame& frame,

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "device/DeviceContext.h"
 #include "geo/LatLon.h"
+#include "geo/MapRequest.h"
 #include "render/MapPass.h"
+#include "render/PathLabelPlacer.h"
 
 struct MapRequest;
 struct MapFrame;
@@ -34,6 +37,11 @@ struct MapFrame;
 // pen and font and leaves neither selected nor alive.
 void DrawPaths(CDC& dc, const MapRequest& request, const MapFrame& frame,
                const std::vector<LatLon>& targets);
+
+// Where DrawPaths marks `target` on the map of `frame`: on the target, on
+// the rim at its bearing when it lies beyond, on home when its label puts it
+// there. None when home or the target lies off the earth.
+std::optional<DevicePoint> PathTargetMark(const MapFrame& frame, MapType mapType, LatLon target);
 
 // A pass with paths: the map (DrawMap), then the paths over it when there
 // was a map to draw them on. Returns what DrawMap returns.

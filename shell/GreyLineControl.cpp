@@ -21,14 +21,14 @@ std::int64_t MinuteOf(std::int64_t utcSeconds) {
 }  // namespace
 
 GreyLineControl::GreyLineControl(MapView& view, QWidget& window, const UtcClock& clock,
-                                 Options& options, SettingsFile optionsFile)
+                                 Options& options, SettingsFile& optionsFile)
     : QObject(&window),
       m_view(view),
       m_window(window),
       m_clock(clock),
-      m_optionsFile(std::move(optionsFile)),
+      m_options(options),
+      m_optionsFile(optionsFile),
       m_choice(ReadGreyLineChoice(options)) {
-    m_options = options;
     m_tick.setInterval(kTickMs);
     connect(&m_tick, &QTimer::timeout, this, &GreyLineControl::OnTick);
     if (m_choice.shown) Apply();

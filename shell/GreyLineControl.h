@@ -20,10 +20,11 @@ class UtcClock;
 class GreyLineControl : public QObject {
     Q_OBJECT
 public:
-    // `options` is world.ini as read from `optionsFile`; its [grayline]
-    // is read here, its warnings said by the caller.
+    // `options` is world.ini as read from `optionsFile`, both the window's
+    // and outliving this; its [grayline] is read here, its warnings said by
+    // the caller.
     GreyLineControl(MapView& view, QWidget& window, const UtcClock& clock, Options& options,
-                    SettingsFile optionsFile);
+                    SettingsFile& optionsFile);
 
     bool Shown() const { return m_choice.shown; }
     void SetShown(bool shown);
@@ -38,8 +39,8 @@ private:
     MapView& m_view;
     QWidget& m_window;
     const UtcClock& m_clock;
-    Options m_options;
-    SettingsFile m_optionsFile;
+    Options& m_options;
+    SettingsFile& m_optionsFile;
     GreyLineChoice m_choice;
     std::int64_t m_drawnMinute = 0;
     // Looks at the clock each second: the redraw comes within a second of

@@ -15,13 +15,13 @@ constexpr const char* kShownKey = "shown";
 }  // namespace
 
 MagneticControl::MagneticControl(MapView& view, QMainWindow& window, Options& options,
-                                 SettingsFile optionsFile)
+                                 SettingsFile& optionsFile)
     : QObject(&window),
       m_view(view),
       m_window(window),
-      m_optionsFile(std::move(optionsFile)),
+      m_options(options),
+      m_optionsFile(optionsFile),
       m_shown(options.Flag(kSection, kShownKey, false)) {
-    m_options = options;
     if (m_shown) m_shown = Apply();
 }
 

@@ -15,9 +15,11 @@ class QMainWindow;
 class MagneticControl : public QObject {
     Q_OBJECT
 public:
-    // `options` is world.ini as read from `optionsFile`; its [magnetic] is
-    // read here, its warnings said by the caller.
-    MagneticControl(MapView& view, QMainWindow& window, Options& options, SettingsFile optionsFile);
+    // `options` is world.ini as read from `optionsFile`, the window's own,
+    // which its other parts share; its [magnetic] is read here, its
+    // warnings said by the caller.
+    MagneticControl(MapView& view, QMainWindow& window, Options& options,
+                    SettingsFile& optionsFile);
 
     bool Shown() const { return m_shown; }
     void SetShown(bool shown);
@@ -28,7 +30,7 @@ private:
 
     MapView& m_view;
     QMainWindow& m_window;
-    Options m_options;
-    SettingsFile m_optionsFile;
+    Options& m_options;
+    SettingsFile& m_optionsFile;
     bool m_shown = false;
 };

@@ -30,6 +30,7 @@
 #include "shell/MapExport.h"
 #include "shell/MapPrinting.h"
 #include "shell/MapView.h"
+#include "shell/RotatorControl.h"
 #include "shell/TargetDialog.h"
 #include "shell/UtcClock.h"
 
@@ -65,12 +66,13 @@ MainWindow::MainWindow(StartPlace start, const std::string& settingsPath, const 
       m_documentTitle(kUntitled) {
     if (!m_settingsFile.readPath.empty()) m_view->Settings().Load(m_settingsFile.readPath);
     static const SystemClock systemClock;
-    const SettingsFile optionsFile = FindSettingsFile(kOptionsName, std::string(), start);
-    Options options = Options::Load(optionsFile);
+    m_optionsFile = FindSettingsFile(kOptionsName, std::string(), start);
+    m_options = Options::Load(m_optionsFile);
     m_greyLine = new GreyLineControl(*m_view, *this, clock != nullptr ? *clock : systemClock,
-                                     options, optionsFile);
-    m_magnetic = new MagneticControl(*m_view, *this, options, optionsFile);
-    ShowOptionsWarnings(options);
+                                     m_options, m_optionsFile);
+    m_magnetic = new MagneticControl(*m_view, *this, m_options, m_optionsFile);
+    m_rotator = new RotatorControl(*m_view, *this, m_options, m_optionsFile);
+    ShowOptionsWarnings(m_options);
     resize(kWindowWidth, kWindowHeight);
     setWindowIcon(QIcon(QStringLiteral(":/kartola.svg")));
     setWindowTitle(kTitle);
@@ -133,6 +135,9 @@ void MainWindow::CreateViewMenu(QMenu* view) {
         view, QStringLiteral("&Magnetic bearings"), kMagnetic,
         [this] { return m_magnetic->Shown(); },
         [this](bool shown) { m_magnetic->SetShown(shown); });
+    QMenu* rotator = view->addMenu(QStringLiteral("&Rotator"));
+    rotator->installEventFilter(this);
+    CreateRotatorMenu(rotator);
 }
 
 void MainWindow::AddToggle(QWidget* menu, const QString& text, Command command,
@@ -145,6 +150,20 @@ void MainWindow::AddToggle(QWidget* menu, const QString& text, Command command,
     // The tick follows the choice, also when help mode kept it from
     // changing or the choice could not be made (a file that cannot be read).
     connect(toggle, &QAction::triggered, this, [toggle, shown] { toggle->setChecked(shown()); });
+}
+
+void MainWindow::CreateRotatorMenu(QMenu* rotator) {
+    AddCommand(rotator, QStringLiteral("&Connect..."), kRotatorConnect,
+               [this] { m_rotator->AskAddress(); });
+    AddCommand(rotator, QStringLiteral("&Beam width..."), kRotatorBeamWidth,
+               [this] { m_rotator->AskBeamWidth(); });
+    AddCommand(rotator, QStringLiteral("&Stop"), kRotatorStop, [this] { m_rotator->Stop(); });
+    // Esc stops only while there is a rotator to stop: otherwise the key is
+    // the window's as it always was.
+    QAction* stop = rotator->actions().constLast();
+    stop->setEnabled(m_rotator->Linked());
+    connect(m_rotator, &RotatorControl::linkChanged, stop,
+            [this, stop] { stop->setEnabled(m_rotator->Linked()); });
 }
 
 void MainWindow::AddCommand(QWidget* menu, const QString& text, Command command,

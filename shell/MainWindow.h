@@ -6,15 +6,16 @@
 #include <memory>
 #include <string>
 
+#include "settings/Options.h"
 #include "settings/SettingsLocation.h"
 #include "shell/HelpWindow.h"
 #include "shell/WindowData.h"
 
 class GreyLineControl;
 class MagneticControl;
+class RotatorControl;
 class MapView;
 struct MapSettings;
-class Options;
 class QMenu;
 class QPrinter;
 class UtcClock;
@@ -64,6 +65,7 @@ private:
     void Run(Command command, const Action& run);
     void CreateCommands();
     void CreateViewMenu(QMenu* view);
+    void CreateRotatorMenu(QMenu* rotator);
 
     void OpenFile();
     void SaveFile();
@@ -85,6 +87,10 @@ private:
     MapView* m_view;
     GreyLineControl* m_greyLine = nullptr;
     MagneticControl* m_magnetic = nullptr;
+    // world.ini, shared by the parts of the window that keep choices there.
+    SettingsFile m_optionsFile;
+    Options m_options;
+    RotatorControl* m_rotator = nullptr;
     SettingsFile m_settingsFile;  // the world.loc read, and where Save writes
     HelpWindow m_help;
     std::unique_ptr<QPrinter> m_printer;

@@ -20,6 +20,7 @@
 #include "shell/MapReadout.h"
 #include "shell/WindowData.h"
 #include "text/CoordinateText.h"
+#include "text/PathText.h"
 
 using win::HCURSOR;
 using win::IDC_WAIT;
@@ -73,11 +74,16 @@ private:
     int m_overrides = 0;
 };
 
+// Pixels from a path's target mark within which a right-click means it.
+constexpr int kMarkReach = 8;
+
 // One pass of the map with its paths, the grey line when there is an
-// instant for it, and magnetic bearings when there is a declination.
+// instant for it, magnetic bearings when there is a declination and the
+// antenna's beam when there is one.
 int DrawViewMap(CDC& dc, const MapSettings& settings, std::optional<std::int64_t> sunUtcSeconds,
-                std::optional<MagneticAtPass> magnetic, MapFrame& frame,
-                const std::string& vectorPath, const std::vector<LatLon>& targets) {
+                std::optional<MagneticAtPass> magnetic, const std::optional<AntennaBeam>& beam,
+                MapFrame& frame, const std::string& vectorPath,
+                const std::vector<LatLon>& targets) {
     MapRequest request = MapRequestFromSettings(settings);
     Caption caption = CaptionFromSettings(settings);
     std::string sunLine;
@@ -86,6 +92,7 @@ int DrawViewMap(CDC& dc, const MapSettings& settings, std::optional<std::int64_t
     if (magnetic) {
         AddMagnetic(magnetic->declinationDeg, magnetic->utcSeconds, request, caption, magneticLine);
     }
+    if (beam) AddBeam(*beam, request);
     return DrawMapWithPaths(dc, request, caption, frame, vectorPath, targets);
 }
 
@@ -94,6 +101,12 @@ PathTextStyle StyleOf(std::optional<MagneticAtPass> magnetic) {
     if (magnetic) style.declinationDeg = magnetic->declinationDeg;
     return style;
 }
+
+LatLon HomeOf(const DrawnMap& map) { return {map.frame.m_dHomeLat, map.frame.m_dHomeLon}; }
+
+// Both paths from the home a map was drawn for, on WGS84 as the readout
+// gives them.
+HomePath PathFrom(const DrawnMap& map, LatLon target) { return PathFromHome(HomeOf(map), target); }
 
 // world.vec of the current folder, else the world data shipped with us.
 std::string VectorFilePath() { return FindDataFilePath("world.vec"); }
@@ -120,8 +133,8 @@ MapView::~MapView() {
 }
 
 int MapView::DrawMap(CDC& dc) {
-    return DrawViewMap(dc, m_settings, m_sunUtcSeconds, MagneticNow(), m_frame, VectorFilePath(),
-                       m_pathTargets);
+    return DrawViewMap(dc, m_settings, m_sunUtcSeconds, MagneticNow(), m_beam, m_frame,
+                       VectorFilePath(), m_pathTargets);
 }
 
 std::optional<MagneticAtPass> MapView::MagneticNow() const {
@@ -192,7 +205,7 @@ void MapView::StartScreenPass() {
     auto clickWaiting = m_clickWaiting;
     QPointer<MapView> view(this);
     m_drawing.start([=, this, settings = m_settings, targets = m_pathTargets, sun = m_sunUtcSeconds,
-                     magnetic = MagneticNow(), vectorPath = VectorFilePath()] {
+                     magnetic = MagneticNow(), beam = m_beam, vectorPath = VectorFilePath()] {
         QImage picture = NewPicture((QSizeF(size) * ratio).toSize());
         if (picture.isNull()) {  // no memory for it
             QMetaObject::invokeMethod(
@@ -211,7 +224,7 @@ void MapView::StartScreenPass() {
         {
             QPainter painter(&picture);
             WindowDeviceContext dc(painter, facts, clickWaiting);
-            drawn = DrawViewMap(dc, settings, sun, magnetic, frame, vectorPath, targets) == 0;
+            drawn = DrawViewMap(dc, settings, sun, magnetic, beam, frame, vectorPath, targets) == 0;
         }
         QMetaObject::invokeMethod(
             qApp,
@@ -248,6 +261,10 @@ void MapView::OnScreenPassFailed(QSize size, int generation) {
 
 void MapView::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && m_passRunning) m_clickWaiting->store(true);
+    const bool turn = event->button() == Qt::LeftButton &&
+                      event->modifiers().testFlag(Qt::ControlModifier) && m_turner;
+    const auto target = turn ? TurnTargetAt(event->position().toPoint()) : std::nullopt;
+    if (target) m_turner(PathFrom(*m_shownMap, *target).shortBearingDeg);
     QWidget::mousePressEvent(event);
 }
 
@@ -310,7 +327,40 @@ void MapView::ShowMapMenu(QPoint point) {
     // No readout while the settings put home off the earth.
     menu.addAction(QStringLiteral("Copy position"), this, [this, point] { CopyPosition(point); })
         ->setEnabled(onWorld && m_shownMap->ReadoutAt(point).has_value());
+    if (m_turner) AddTurnItems(menu, point);
     menu.exec(mapToGlobal(point));
+}
+
+void MapView::AddTurnItems(QMenu& menu, QPoint point) {
+    const std::optional<LatLon> target = TurnTargetAt(point);
+    const HomePath path = target ? PathFrom(*m_shownMap, *target) : HomePath{};
+    // Off the world there is no bearing to give: the items say so by
+    // standing greyed without one.
+    const auto bearing = [&target](const char* way, double bearingDeg) {
+        if (!target) return QString();
+        return QStringLiteral(" (%1 %2°)")
+            .arg(QLatin1String(way), QString::fromStdString(Bearing(bearingDeg)));
+    };
+    menu.addSeparator();
+    menu.addAction(QStringLiteral("Turn antenna here") + bearing("SP", path.shortBearingDeg), this,
+                   [this, path] { m_turner(path.shortBearingDeg); })
+        ->setEnabled(target.has_value());
+    menu.addAction(QStringLiteral("Turn antenna, long path") + bearing("LP", path.longBearingDeg),
+                   this, [this, path] { m_turner(path.longBearingDeg); })
+        ->setEnabled(target.has_value());
+}
+
+std::optional<LatLon> MapView::TurnTargetAt(QPoint point) const {
+    if (!m_shownMap || !IsOnEarth(HomeOf(*m_shownMap))) return std::nullopt;
+    for (const LatLon& target : m_pathTargets) {
+        const auto mark = PathTargetMark(m_shownMap->frame, m_shownMap->mapType, target);
+        // In 64 bits: a mark far off the device saturates at the int range.
+        const auto near = [](int a, int b) {
+            return std::abs(std::int64_t{a} - std::int64_t{b}) <= kMarkReach;
+        };
+        if (mark && near(mark->x, point.x()) && near(mark->y, point.y())) return target;
+    }
+    return m_shownMap->PositionAt(point);
 }
 
 QPoint MapView::KeyboardMenuPoint() const { return m_pointer.value_or(rect().center()); }

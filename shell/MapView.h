@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "device/DeviceContext.h"
 #include "geo/LatLon.h"
 #include "geo/MapFrame.h"
+#include "render/BeamWedgeOverlay.h"
 #include "settings/MapSettings.h"
 #include "shell/DrawnMap.h"
 
@@ -80,6 +82,14 @@ public:
     // The declination at home and its instant, as a pass would draw them
     // now; none without magnetic bearings or with a home off the earth.
     std::optional<MagneticAtPass> MagneticNow() const;
+    // The antenna's beam drawn over the map, or none (the map as it always
+    // was). Drawn from the next redraw on.
+    void SetBeam(std::optional<AntennaBeam> beam) { m_beam = beam; }
+    // What turns the antenna to a true bearing. With one, Ctrl+click turns
+    // to the point's short path and the context menu offers both paths to
+    // the point, or to a drawn path's target under it; without, neither.
+    using AntennaTurner = std::function<void(double bearingDeg)>;
+    void SetAntennaTurner(AntennaTurner turner) { m_turner = std::move(turner); }
 
     MapSettings& Settings() { return m_settings; }
     const MapFrame& Frame() const { return m_frame; }
@@ -115,6 +125,10 @@ private:
     QSize PictureSize() const;
     qreal PictureRatio() const;
     void ShowMapMenu(QPoint point);
+    void AddTurnItems(QMenu& menu, QPoint point);
+    // The place a turn at `point` aims at: a drawn path's target whose mark
+    // is under it, else the point's position; none off the world.
+    std::optional<LatLon> TurnTargetAt(QPoint point) const;
     // Where the Menu key opens the menu: at the pointer when it is over the
     // view, else in the middle of it.
     QPoint KeyboardMenuPoint() const;
@@ -124,6 +138,8 @@ private:
     std::vector<LatLon> m_pathTargets;
     std::optional<std::int64_t> m_sunUtcSeconds;
     std::shared_ptr<const MagneticDeclination> m_magneticModel;
+    std::optional<AntennaBeam> m_beam;
+    AntennaTurner m_turner;
     std::optional<DrawnMap> m_passMap;   // of the pass that last ended drawing
     std::optional<DrawnMap> m_shownMap;  // of the picture on the screen
     MapReadout* m_readout;

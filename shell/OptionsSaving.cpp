@@ -1,5 +1,6 @@
 #include "shell/OptionsSaving.h"
 
+#include <QString>
 #include <string>
 
 #include "shell/TemplateDialog.h"

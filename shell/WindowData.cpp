@@ -24,6 +24,7 @@ const std::vector<KeyCommand>& MainWindowKeys() {
         {QKeySequence(Qt::Key_F1), kHelp},
         // Added to the original keys, none of which they take.
         {QKeySequence(Qt::CTRL | Qt::Key_T), kTarget},
+        {QKeySequence(Qt::Key_Escape), kRotatorStop},
     };
     return kKeys;
 }

@@ -36,6 +36,9 @@ enum Command : int {
     kSunTime = 32776,
     kSunNow = 32777,
     kMagnetic = 32778,
+    kRotatorConnect = 32780,
+    kRotatorBeamWidth = 32781,
+    kRotatorStop = 32782,
 };
 
 // Help contexts: a command's topic, and a window's by its number.

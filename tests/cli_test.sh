@@ -919,5 +919,48 @@ if command -v rotctld >/dev/null; then
     fi
 fi
 
+# The beam: --beam draws an antenna's wedge with no network at all, any
+# finite bearing taken round the circle; bad values are status 2 before
+# anything is written.
+check beam_png 0 "map.png" "" -- --render map.png --beam 297.8 --beamwidth 30
+check beam_plate_mono_pdf 0 "map.pdf" "" -- --render map.pdf --beam -450 --plate --mono
+for row in "word east" "nan nan" "infinite inf" "overflow 1e999" "trailing 90x" "empty"; do
+    read -r name value <<<"$row"
+    CAUSE="--beam wants" check "beam_$name" 2 "" "map.png" -- --render map.png --beam "${value:-}"
+done
+for value in 0 -1 360.5 nan 60deg; do
+    CAUSE="--beamwidth wants" check "beamwidth_$value" 2 "" "map.png" -- --render map.png \
+        --beam 90 --beamwidth "$value"
+done
+CAUSE="--beamwidth is for --beam" check beamwidth_alone 0 "map.png" "" -- --render map.png \
+    --beamwidth 30
+CAUSE="is for --render, not --to" check to_beam 2 "" "" -- --to FN20 --beam 90
+# The wedge's fill and its edges are in the log only when asked for.
+work=$(mktemp -d)
+(cd "$work" && "$kartola" --render plain.png --log plain.log --vec "$data/small.vec" &&
+    "$kartola" --render beam.png --log beam.log --vec "$data/small.vec" --beam 90 --beamwidth 60)
+if [ -s "$work/beam.png" ] && ! grep -q -e CreateAlphaBrush -e SelectClip "$work/plain.log" &&
+    [ "$(grep -c '^PolyPolygon 1 ' "$work/beam.log")" -eq 1 ] &&
+    [ "$(grep -c '^SelectClip ellipse' "$work/beam.log")" -eq 1 ]; then
+    passed=$((passed + 1))
+else
+    echo "FAIL beam_log"
+    failed=$((failed + 1))
+fi
+rm -rf "$work"
+# Every long option --help lists has its entry in the manual page.
+manual="$(dirname "$0")/../packaging/kartola.1"
+items=$(grep '^\.It ' "$manual" | sed 's/\\-/-/g')
+missing=""
+for option in $("$kartola" --help | grep -o -e '^ *--[a-z-]*' | tr -d ' '); do
+    grep -q -E -e "Fl ${option#-}( |,|$)" <<<"$items" || missing+=" $option"
+done
+if [ -z "$missing" ]; then
+    passed=$((passed + 1))
+else
+    echo "FAIL manual_lists_every_option:$missing"
+    failed=$((failed + 1))
+fi
+
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

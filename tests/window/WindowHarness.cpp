@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QDeadlineTimer>
 #include <QDialog>
@@ -487,4 +488,45 @@ QRect DifferenceBox(const QImage& a, const QImage& b) {
         }
     }
     return box;
+}
+
+QLabel* Readout() { return MapView()->findChild<QLabel*>(); }
+
+QString ReadoutText() {
+    const QLabel* readout = Readout();
+    return readout != nullptr && readout->isVisible() ? readout->text() : QString();
+}
+
+// A move to where the pointer was last seen is dropped as no move: a step
+// beside it first.
+void MoveTo(QPoint point) {
+    QTest::mouseMove(MapView(), point + QPoint(1, 1));
+    QTest::mouseMove(MapView(), point);
+    QCoreApplication::processEvents();
+}
+
+// The pointer leaves the window.
+void PointerOut() {
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(MapView(), &leave);
+}
+
+// Runs `handle` on the next popup menu that opens, then closes it if it is
+// still open.
+void OnNextMenu(std::function<void(QMenu*)> handle, int triesLeft) {
+    QTimer::singleShot(10, qApp, [handle, triesLeft] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr) {
+            if (triesLeft > 0) OnNextMenu(handle, triesLeft - 1);
+            return;
+        }
+        handle(menu);
+        if (menu->isVisible()) menu->close();
+    });
+}
+
+// The right button's menu at `point`.
+void OpenMenuAt(QPoint point) {
+    QContextMenuEvent event(QContextMenuEvent::Mouse, point, MapView()->mapToGlobal(point));
+    QApplication::sendEvent(MapView(), &event);
 }

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QList>
 #include <QObject>
+#include <QPoint>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -167,6 +168,20 @@ private:
     QSet<QEvent::Type> m_types;
     QHash<QObject*, QList<QEvent::Type>> m_events;
 };
+
+// The pointer readout over the map view, and its text while it shows.
+QLabel* Readout();
+QString ReadoutText();
+// Moves the pointer over the map view to `point`. A move to where the
+// pointer was last seen is dropped as no move: it steps beside it first.
+void MoveTo(QPoint point);
+// The pointer leaves the window.
+void PointerOut();
+// Runs `handle` on the next popup menu that opens, then closes it if it is
+// still open.
+void OnNextMenu(std::function<void(QMenu*)> handle, int triesLeft = 300);
+// The right button's menu of the map view at `point`.
+void OpenMenuAt(QPoint point);
 
 QImage Grab(QWidget* widget);
 // The bounding box of the pixels that differ between two pictures.
