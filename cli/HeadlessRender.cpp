@@ -19,6 +19,7 @@
 #include <ostream>
 
 #include "cli/DataFiles.h"
+#include "cli/Messages.h"
 #include "cli/OutputFileDevice.h"
 #include "cli/PrintedPage.h"
 #include "device/LoggingDeviceContext.h"
@@ -64,6 +65,7 @@ struct Pass {
     FontconfigReading* fonts;          // read ahead on a thread, or by Qt itself
     bool greyLine;
     std::int64_t sunUtcSeconds;
+    RingChoice rings;
 
     bool Draw(QPainter& painter, const QtDeviceContext::Facts& facts) const {
         if (fonts != nullptr) fonts->Finish();
@@ -79,6 +81,7 @@ struct Pass {
         Caption caption = CaptionFromSettings(settings);
         std::string sunLine;
         if (greyLine) AddGreyLine(sunUtcSeconds, request, caption, sunLine);
+        AddRings(rings, request);
         return DrawMapWithPaths(dc, request, caption, frame, vectorPath, paths) == 0;
     }
 };
@@ -242,7 +245,8 @@ bool WriteRender(const RenderRequest& request, const MapSettings& settings,
                     paths,
                     fonts,
                     request.greyLine,
-                    request.sunUtcSeconds};
+                    request.sunUtcSeconds,
+                    request.rings};
     if (!Render(request, pass, pixels, out, error)) {
         if (error.isEmpty() && out.Failed()) error = WriteError(request.outputPath, out);
         if (error.isEmpty())
@@ -270,6 +274,22 @@ bool WriteRender(const RenderRequest& request, const MapSettings& settings,
     return true;
 }
 
+// A ring step so fine that the map would have more rings than it draws is
+// said: the map shows the first ones only, out from home.
+void WarnOfCappedRings(const MapSettings& settings, const RingChoice& rings) {
+    MapRequest request = MapRequestFromSettings(settings);
+    AddRings(rings, request);
+    if (request.mapType != MapType::GreatCircle || !request.degrees) return;  // no rings drawn
+    MapFrame frame;
+    frame.SetupMapFrame(request, false, 0, 0, 0, 0);
+    if (!frame.m_rings.capped) return;
+    Fail(0, QStringLiteral("a ring step of %1 %2 gives more than %3 rings on this map: the %3 "
+                           "nearest home are drawn")
+                .arg(QString::fromStdString(RingStepText(rings)),
+                     QString::fromStdString(std::string(UnitName(rings.unit))))
+                .arg(kMaxRingCount));
+}
+
 // A PNG's picture memory, begun at once.
 void BeginPixels(const RenderRequest& request, std::optional<PixelBuffer>& pixels) {
     if (OutputKindOf(request.outputPath) == OutputKind::Png) pixels.emplace(request.clientSize);
@@ -281,6 +301,7 @@ bool RunRender(const RenderRequest& request, RenderHeadStart& headStart, QString
     MapSettings settings;
     if (!LoadSettings(request.settingsPath, settings, error)) return false;
     request.overrides.ApplyTo(settings);
+    WarnOfCappedRings(settings, request.rings);
     return WriteRender(request, settings, request.overrides.paths, &headStart.fonts,
                        headStart.pixels ? &*headStart.pixels : nullptr, error);
 }

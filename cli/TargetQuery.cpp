@@ -20,7 +20,7 @@ int RunTargetQuery(const TargetQuery& query) {
 
     std::string lines;
     for (const LatLon& target : *targets)
-        lines += TargetLine(target, PathFromHome(home, target)) + '\n';
+        lines += TargetLine(target, PathFromHome(home, target), query.unit) + '\n';
     const int status = WriteAnswer(lines);
     // Headings from a home the user never chose look like their own.
     if (status == 0 && builtInHome) SayBuiltInHome();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cli/MapOverrides.h"
+#include "geo/DistanceUnit.h"
 #include "geo/LatLon.h"
 
 // `kartola --to TARGET... [--loc FILE] [--home ...]`: one line per target
@@ -16,6 +17,7 @@ struct TargetQuery {
     QStringList targets;
     std::string settingsPath;  // bytes, as given; empty: the one found
     MapOverrides overrides;
+    DistanceUnit unit = DistanceUnit::Km;  // of the distances written
 };
 
 // Answers the query: every target is read before anything is written, so a

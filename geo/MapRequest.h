@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "geo/DistanceUnit.h"
+
 enum class MapType { GreatCircle, Plate };
 
 // What a drawing pass is asked to draw, as numbers. Its caller makes it
@@ -23,4 +25,10 @@ struct MapRequest {
     // The grey line of the Sun at an instant, POSIX seconds (UTC).
     bool greyLine = false;
     std::int64_t sunUtcSeconds = 0;
+    // The unit of the rings, of the path labels and of the readout; the
+    // ring spacing in that unit (0: chosen from the radius) and the number
+    // of rings (0: out to the map's edge).
+    DistanceUnit distanceUnit = DistanceUnit::Km;
+    double ringStep = 0;
+    int ringCount = 0;
 };

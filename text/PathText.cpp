@@ -25,8 +25,21 @@ namespace {
 
 constexpr const char* kDegreeSign = "\u00b0";
 
-std::string Way(double bearingDeg, double km) {
-    return Bearing(bearingDeg) + kDegreeSign + " " + Printed(0, km) + " km";
+std::string Distance(int decimals, double km, DistanceUnit unit) {
+    return Printed(decimals, km / KmPerUnit(unit));
+}
+
+std::string Way(double bearingDeg, double km, DistanceUnit unit) {
+    return Bearing(bearingDeg) + kDegreeSign + " " + Distance(0, km, unit) + " " +
+           std::string(UnitName(unit));
+}
+
+// The way in the unit, and the same distance in the other unit the reader
+// may want: miles beside km, km beside miles of either kind.
+std::string ReadoutWay(double bearingDeg, double km, DistanceUnit unit) {
+    const DistanceUnit other = unit == DistanceUnit::Km ? DistanceUnit::Mile : DistanceUnit::Km;
+    return Way(bearingDeg, km, unit) + " (" + Distance(0, km, other) + " " +
+           std::string(UnitName(other)) + ")";
 }
 
 }  // namespace
@@ -35,16 +48,16 @@ bool ShownAtHome(const HomePath& path) { return Printed(0, path.shortKm) == "0";
 
 // A bearing to a place the label puts at home would be noise from the last
 // metres: such a target reads as home itself does.
-std::string PathLabel(const HomePath& path) {
-    return Way(ShownAtHome(path) ? 0 : path.shortBearingDeg, path.shortKm);
+std::string PathLabel(const HomePath& path, DistanceUnit unit) {
+    return Way(ShownAtHome(path) ? 0 : path.shortBearingDeg, path.shortKm, unit);
 }
 
-std::string PositionReadout(LatLon home, LatLon point) {
+std::string PositionReadout(LatLon home, LatLon point, DistanceUnit unit) {
     const HomePath path = PathFromHome(home, point);
     return FormatLatitude(point.latDeg) + " " + FormatLongitude(point.lonDeg) + " " +
-           LocatorOf(point) + "\nShort path " + Way(path.shortBearingDeg, path.shortKm) + " (" +
-           Printed(0, path.shortMiles()) + " mi)\nLong path " +
-           Way(path.longBearingDeg, path.longKm) + " (" + Printed(0, path.longMiles()) + " mi)";
+           LocatorOf(point) + "\nShort path " +
+           ReadoutWay(path.shortBearingDeg, path.shortKm, unit) + "\nLong path " +
+           ReadoutWay(path.longBearingDeg, path.longKm, unit);
 }
 
 std::optional<std::string> ReadoutAt(const MapFrame& frame, MapType mapType, int x, int y) {
@@ -52,11 +65,11 @@ std::optional<std::string> ReadoutAt(const MapFrame& frame, MapType mapType, int
     if (!IsOnEarth(home)) return std::nullopt;
     const auto point = UnprojectMap(frame, mapType, x, y);
     if (!point) return std::nullopt;
-    return PositionReadout(home, *point);
+    return PositionReadout(home, *point, frame.m_rings.unit);
 }
 
-std::string TargetLine(LatLon target, const HomePath& path) {
+std::string TargetLine(LatLon target, const HomePath& path, DistanceUnit unit) {
     return Printed(6, target.latDeg) + "\t" + Printed(6, target.lonDeg) + "\t" + LocatorOf(target) +
            "\t" + Bearing(path.shortBearingDeg) + "\t" + Bearing(path.longBearingDeg) + "\t" +
-           Printed(1, path.shortKm) + "\t" + Printed(1, path.longKm);
+           Distance(1, path.shortKm, unit) + "\t" + Distance(1, path.longKm, unit);
 }
