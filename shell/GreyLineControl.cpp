@@ -3,9 +3,9 @@
 #include <QWidget>
 
 #include "shell/MapView.h"
-#include "shell/TemplateDialog.h"
 #include "shell/TimeDialog.h"
 #include "shell/UtcClock.h"
+#include "shell/WindowOptions.h"
 
 namespace {
 
@@ -21,14 +21,13 @@ std::int64_t MinuteOf(std::int64_t utcSeconds) {
 }  // namespace
 
 GreyLineControl::GreyLineControl(MapView& view, QWidget& window, const UtcClock& clock,
-                                 Options& options, SettingsFile optionsFile)
+                                 WindowOptions& options)
     : QObject(&window),
       m_view(view),
       m_window(window),
       m_clock(clock),
-      m_optionsFile(std::move(optionsFile)),
-      m_choice(ReadGreyLineChoice(options)) {
-    m_options = options;
+      m_options(options),
+      m_choice(ReadGreyLineChoice(options.values)) {
     m_tick.setInterval(kTickMs);
     connect(&m_tick, &QTimer::timeout, this, &GreyLineControl::OnTick);
     if (m_choice.shown) Apply();
@@ -79,12 +78,6 @@ void GreyLineControl::OnTick() {
 }
 
 void GreyLineControl::Save() {
-    WriteGreyLineChoice(m_choice, m_options);
-    std::string why;
-    if (m_options.Save(m_optionsFile, why)) {
-        m_optionsFile = SavedSettingsFile(m_optionsFile);
-        return;
-    }
-    ShowMessage(QStringLiteral("Cannot save %1: %2.")
-                    .arg(QString::fromLatin1(kOptionsName), QString::fromLocal8Bit(why)));
+    WriteGreyLineChoice(m_choice, m_options.values);
+    m_options.Save();
 }

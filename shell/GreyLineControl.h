@@ -5,12 +5,11 @@
 #include <cstdint>
 
 #include "settings/GreyLineChoice.h"
-#include "settings/Options.h"
-#include "settings/SettingsLocation.h"
 
 class MapView;
 class QWidget;
 class UtcClock;
+struct WindowOptions;
 
 // The grey line in the window: Grey line, Time... and Now. It tells the
 // view the instant to draw, and while the line follows the clock it
@@ -20,10 +19,9 @@ class UtcClock;
 class GreyLineControl : public QObject {
     Q_OBJECT
 public:
-    // `options` is world.ini as read from `optionsFile`; its [grayline]
-    // is read here, its warnings said by the caller.
-    GreyLineControl(MapView& view, QWidget& window, const UtcClock& clock, Options& options,
-                    SettingsFile optionsFile);
+    // Its [grayline] is read from `options` here, their warnings said by
+    // the caller; `options` must outlive the control.
+    GreyLineControl(MapView& view, QWidget& window, const UtcClock& clock, WindowOptions& options);
 
     bool Shown() const { return m_choice.shown; }
     void SetShown(bool shown);
@@ -38,8 +36,7 @@ private:
     MapView& m_view;
     QWidget& m_window;
     const UtcClock& m_clock;
-    Options m_options;
-    SettingsFile m_optionsFile;
+    WindowOptions& m_options;
     GreyLineChoice m_choice;
     std::int64_t m_drawnMinute = 0;
     // Looks at the clock each second: the redraw comes within a second of

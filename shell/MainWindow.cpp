@@ -24,11 +24,13 @@
 #include "files/FileAccess.h"
 #include "files/OutputFile.h"
 #include "settings/Options.h"
+#include "settings/RingChoice.h"
 #include "shell/GreyLineControl.h"
 #include "shell/LocationDialog.h"
 #include "shell/MapExport.h"
 #include "shell/MapPrinting.h"
 #include "shell/MapView.h"
+#include "shell/RingsDialog.h"
 #include "shell/TargetDialog.h"
 #include "shell/UtcClock.h"
 
@@ -61,14 +63,14 @@ int CommandOf(const QAction* action) { return action != nullptr ? action->data()
 MainWindow::MainWindow(StartPlace start, const std::string& settingsPath, const UtcClock* clock)
     : m_view(new MapView(this)),
       m_settingsFile(FindSettingsFile(kMapSettingsName, settingsPath, start)),
-      m_documentTitle(kUntitled) {
+      m_documentTitle(kUntitled),
+      m_options(FindSettingsFile(kOptionsName, std::string(), start)) {
     if (!m_settingsFile.readPath.empty()) m_view->Settings().Load(m_settingsFile.readPath);
     static const SystemClock systemClock;
-    const SettingsFile optionsFile = FindSettingsFile(kOptionsName, std::string(), start);
-    Options options = Options::Load(optionsFile);
-    m_greyLine = new GreyLineControl(*m_view, *this, clock != nullptr ? *clock : systemClock,
-                                     options, optionsFile);
-    ShowOptionsWarnings(options);
+    m_greyLine =
+        new GreyLineControl(*m_view, *this, clock != nullptr ? *clock : systemClock, m_options);
+    m_view->SetRings(ReadRingChoice(m_options.values));
+    ShowOptionsWarnings(m_options.values);
     resize(kWindowWidth, kWindowHeight);
     setWindowIcon(QIcon(QStringLiteral(":/kartola.svg")));
     setWindowTitle(kTitle);
@@ -131,6 +133,17 @@ void MainWindow::CreateViewMenu(QMenu* view) {
             [this, greyLine] { greyLine->setChecked(m_greyLine->Shown()); });
     AddCommand(view, QStringLiteral("&Time..."), kSunTime, [this] { m_greyLine->AskTime(); });
     AddCommand(view, QStringLiteral("&Now"), kSunNow, [this] { m_greyLine->FollowClock(); });
+    view->addSeparator();
+    AddCommand(view, QStringLiteral("R&ings..."), kRings, [this] { AskRings(); });
+}
+
+void MainWindow::AskRings() {
+    RingsDialog dialog(m_view->Rings(), m_help, this);
+    if (!dialog.exec()) return;
+    m_view->SetRings(dialog.Choice());
+    WriteRingChoice(dialog.Choice(), m_options.values);
+    m_options.Save();
+    m_view->Redraw();
 }
 
 void MainWindow::AddCommand(QWidget* menu, const QString& text, Command command,

@@ -9,6 +9,7 @@
 #include "settings/SettingsLocation.h"
 #include "shell/HelpWindow.h"
 #include "shell/WindowData.h"
+#include "shell/WindowOptions.h"
 
 class GreyLineControl;
 class MapView;
@@ -76,6 +77,8 @@ private:
     void LoadProfile();
     void SaveProfile() const;
     void ShowOptionsWarnings(const Options& options);
+    // Rings...: the unit and the rings asked for, kept in world.ini.
+    void AskRings();
 
     MapView* m_view;
     GreyLineControl* m_greyLine = nullptr;
@@ -87,4 +90,5 @@ private:
     QStringList m_recentFiles;  // kept in the profile between runs
     int m_previewPages = 1;
     bool m_helpMode = false;
+    WindowOptions m_options;  // world.ini, shared by the features kept in it
 };

@@ -57,6 +57,7 @@ void ExportWithDialogs(MapView& view, QWidget* parent) {
         request.greyLine = true;
         request.sunUtcSeconds = *sun;
     }
+    request.rings = view.Rings();
     if (OutputKindOf(request.outputPath) != OutputKind::Pdf) {
         const auto size = AskSize(view, parent);
         if (!size) return;

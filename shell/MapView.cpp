@@ -71,15 +71,16 @@ private:
     int m_overrides = 0;
 };
 
-// One pass of the map with its paths, and the grey line when there is an
-// instant for it.
+// One pass of the map with its paths and rings, and the grey line when
+// there is an instant for it.
 int DrawViewMap(CDC& dc, const MapSettings& settings, std::optional<std::int64_t> sunUtcSeconds,
-                MapFrame& frame, const std::string& vectorPath,
+                const RingChoice& rings, MapFrame& frame, const std::string& vectorPath,
                 const std::vector<LatLon>& targets) {
     MapRequest request = MapRequestFromSettings(settings);
     Caption caption = CaptionFromSettings(settings);
     std::string sunLine;
     if (sunUtcSeconds) AddGreyLine(*sunUtcSeconds, request, caption, sunLine);
+    AddRings(rings, request);
     return DrawMapWithPaths(dc, request, caption, frame, vectorPath, targets);
 }
 
@@ -108,7 +109,8 @@ MapView::~MapView() {
 }
 
 int MapView::DrawMap(CDC& dc) {
-    return DrawViewMap(dc, m_settings, m_sunUtcSeconds, m_frame, VectorFilePath(), m_pathTargets);
+    return DrawViewMap(dc, m_settings, m_sunUtcSeconds, m_rings, m_frame, VectorFilePath(),
+                       m_pathTargets);
 }
 
 void MapView::Redraw() {
@@ -170,7 +172,7 @@ void MapView::StartScreenPass() {
     auto clickWaiting = m_clickWaiting;
     QPointer<MapView> view(this);
     m_drawing.start([=, this, settings = m_settings, targets = m_pathTargets, sun = m_sunUtcSeconds,
-                     vectorPath = VectorFilePath()] {
+                     rings = m_rings, vectorPath = VectorFilePath()] {
         QImage picture = NewPicture((QSizeF(size) * ratio).toSize());
         if (picture.isNull()) {  // no memory for it
             QMetaObject::invokeMethod(
@@ -189,7 +191,7 @@ void MapView::StartScreenPass() {
         {
             QPainter painter(&picture);
             WindowDeviceContext dc(painter, facts, clickWaiting);
-            drawn = DrawViewMap(dc, settings, sun, frame, vectorPath, targets) == 0;
+            drawn = DrawViewMap(dc, settings, sun, rings, frame, vectorPath, targets) == 0;
         }
         QMetaObject::invokeMethod(
             qApp,

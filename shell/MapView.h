@@ -13,6 +13,7 @@
 #include "geo/LatLon.h"
 #include "geo/MapFrame.h"
 #include "settings/MapSettings.h"
+#include "settings/RingChoice.h"
 #include "shell/DrawnMap.h"
 
 class MapReadout;
@@ -63,6 +64,10 @@ public:
     }
     std::optional<std::int64_t> SunInstant() const { return m_sunUtcSeconds; }
 
+    // The unit and the range rings the map is drawn with.
+    void SetRings(const RingChoice& rings) { m_rings = rings; }
+    const RingChoice& Rings() const { return m_rings; }
+
     MapSettings& Settings() { return m_settings; }
     const MapFrame& Frame() const { return m_frame; }
     // The targets of the paths drawn over the map.
@@ -105,6 +110,7 @@ private:
     MapFrame m_frame;
     std::vector<LatLon> m_pathTargets;
     std::optional<std::int64_t> m_sunUtcSeconds;
+    RingChoice m_rings;
     std::optional<DrawnMap> m_passMap;   // of the pass that last ended drawing
     std::optional<DrawnMap> m_shownMap;  // of the picture on the screen
     MapReadout* m_readout;
