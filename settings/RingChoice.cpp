@@ -54,9 +54,10 @@ RingChoice ReadRingChoice(Options& options) {
     if (step != kAutomatic) {
         const auto given = ParseRingStep(step);
         if (!given) {
-            options.WarnOfValue(kSection, "step", step,
-                                "auto or a number above 0 up to " + NumberText(kMaxRingStep),
-                                kAutomatic);
+            options.WarnOfValue(
+                kSection, "step", step,
+                "auto or a number above 0 up to " + std::to_string(static_cast<int>(kMaxRingStep)),
+                kAutomatic);
         }
         choice.step = given.value_or(0);
     }
