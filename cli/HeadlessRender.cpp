@@ -69,6 +69,7 @@ struct Pass {
     std::optional<double> declinationDeg;
     std::optional<double> beamAzimuthDeg;
     double beamWidthDeg;
+    RingChoice rings;
 
     bool Draw(QPainter& painter, const QtDeviceContext::Facts& facts) const {
         if (fonts != nullptr) fonts->Finish();
@@ -92,6 +93,7 @@ struct Pass {
             request.beamAzimuthDeg = *beamAzimuthDeg;
             request.beamWidthDeg = beamWidthDeg;
         }
+        AddRings(rings, request);
         return DrawMapWithPaths(dc, request, caption, frame, vectorPath, paths) == 0;
     }
 };
@@ -258,7 +260,8 @@ bool WriteRender(const RenderRequest& request, const MapSettings& settings,
                     request.sunUtcSeconds,
                     request.declinationDeg,
                     request.beamAzimuthDeg,
-                    request.beamWidthDeg};
+                    request.beamWidthDeg,
+                    request.rings};
     if (!Render(request, pass, pixels, out, error)) {
         if (error.isEmpty() && out.Failed()) error = WriteError(request.outputPath, out);
         if (error.isEmpty())
@@ -298,6 +301,22 @@ bool AddDeclination(const MapSettings& settings, RenderRequest& request, QString
     return request.declinationDeg.has_value();
 }
 
+// A ring step so fine that the map would have more rings than it draws is
+// said: the map shows the first ones only, out from home.
+void WarnOfCappedRings(const MapSettings& settings, const RingChoice& rings) {
+    MapRequest request = MapRequestFromSettings(settings);
+    AddRings(rings, request);
+    if (request.mapType != MapType::GreatCircle || !request.degrees) return;  // no rings drawn
+    MapFrame frame;
+    frame.SetupMapFrame(request, false, 0, 0, 0, 0);
+    if (!frame.m_rings.capped) return;
+    Fail(0, QStringLiteral("a ring step of %1 %2 gives more than %3 rings on this map: the %3 "
+                           "nearest home are drawn")
+                .arg(QString::fromStdString(RingStepText(rings)),
+                     QString::fromStdString(std::string(UnitName(rings.unit))))
+                .arg(kMaxRingCount));
+}
+
 // A PNG's picture memory, begun at once.
 void BeginPixels(const RenderRequest& request, std::optional<PixelBuffer>& pixels) {
     if (OutputKindOf(request.outputPath) == OutputKind::Png) pixels.emplace(request.clientSize);
@@ -311,6 +330,7 @@ bool RunRender(const RenderRequest& request, RenderHeadStart& headStart, QString
     request.overrides.ApplyTo(settings);
     RenderRequest drawn = request;
     if (request.magnetic && !AddDeclination(settings, drawn, error)) return false;
+    WarnOfCappedRings(settings, request.rings);
     return WriteRender(drawn, settings, request.overrides.paths, &headStart.fonts,
                        headStart.pixels ? &*headStart.pixels : nullptr, error);
 }

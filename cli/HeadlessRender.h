@@ -11,6 +11,7 @@
 #include "cli/MapOverrides.h"
 #include "export/PixelBuffer.h"
 #include "geo/LatLon.h"
+#include "settings/RingChoice.h"
 
 struct MapSettings;
 
@@ -40,6 +41,7 @@ struct RenderRequest {
     std::optional<double> declinationDeg;  // at home, for magnetic bearings
     std::optional<double> beamAzimuthDeg;  // --beam, in [0, 360)
     double beamWidthDeg = 60;              // --beamwidth
+    RingChoice rings;  // world.ini's [rings], then --units, --ring-step, --ring-count
 };
 
 enum class OutputKind { Png, Svg, Pdf };

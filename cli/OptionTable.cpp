@@ -7,6 +7,7 @@
 #include "cli/Messages.h"
 #include "cli/RotatorCommand.h"
 #include "device/QtDeviceContext.h"
+#include "geo/RangeRings.h"
 #include "settings/MapSettings.h"
 #include "text/DecimalText.h"
 #include "text/InstantText.h"
@@ -141,6 +142,48 @@ bool TakeTime(Values values, ProgramArguments& arguments, QString& error) {
     return true;
 }
 
+bool TakeUnits(Values values, ProgramArguments& arguments, QString& error) {
+    const auto unit = DistanceUnitNamed(values[0]);
+    if (!unit) {
+        error = QStringLiteral("--units wants km, mi or nmi, not %1").arg(ShownValue(values[0]));
+        return false;
+    }
+    arguments.request.rings.unit = *unit;
+    return true;
+}
+
+bool TakeRingStep(Values values, ProgramArguments& arguments, QString& error) {
+    if (values[0] == "auto") {
+        arguments.request.rings.step = 0;
+        return true;
+    }
+    const auto step = ParseRingStep(values[0]);
+    if (!step) {
+        error = QStringLiteral("--ring-step wants auto or a number above 0 up to %1, not %2")
+                    .arg(kMaxRingStep)
+                    .arg(ShownValue(values[0]));
+        return false;
+    }
+    arguments.request.rings.step = *step;
+    return true;
+}
+
+bool TakeRingCount(Values values, ProgramArguments& arguments, QString& error) {
+    if (values[0] == "edge") {
+        arguments.request.rings.count = 0;
+        return true;
+    }
+    const auto count = ParseRingCount(values[0]);
+    if (!count) {
+        error = QStringLiteral("--ring-count wants edge or a whole number from 1 to %1, not %2")
+                    .arg(kMaxRingCount)
+                    .arg(ShownValue(values[0]));
+        return false;
+    }
+    arguments.request.rings.count = *count;
+    return true;
+}
+
 bool TakeHelp(Values, ProgramArguments& arguments, QString&) {
     arguments.help = true;
     return true;
@@ -245,6 +288,17 @@ constexpr std::array kOptions = {
               "the declination at home (east positive), the magnetic short-path and long-path "
               "bearings.",
               kUsedByAll, OptionGroup::Map, TakeMagnetic},
+    OptionRow{"--units", "km|mi|nmi",
+              "Distances in km, statute miles or nautical miles: the rings, path labels and "
+              "--to's distances (default km, or world.ini's [rings] unit).",
+              kUsedByAll, OptionGroup::Map, TakeUnits},
+    OptionRow{"--ring-step", "N|auto",
+              "Range rings N units apart (default auto: a round step for the radius).",
+              kUsedByRender, OptionGroup::Render, TakeRingStep},
+    OptionRow{"--ring-count", "N|edge",
+              "N range rings, none beyond the map's edge (default edge: out to it; at most "
+              "1000).",
+              kUsedByRender, OptionGroup::Render, TakeRingCount},
     OptionRow{"--size", "WxH", "Client area of a PNG or SVG (default 400x400).", kUsedByRender,
               OptionGroup::Render, TakeSize},
     OptionRow{"--page", "A4|Letter", "Page of a PDF (default A4).", kUsedByRender,

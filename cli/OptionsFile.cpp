@@ -4,11 +4,13 @@
 #include <string>
 
 #include "cli/Messages.h"
+#include "settings/RingChoice.h"
 #include "settings/SettingsLocation.h"
 
 Options ReadOptionsFile(ProgramArguments& arguments) {
     Options options =
         Options::Load(FindSettingsFile(kOptionsName, std::string(), StartPlace::Terminal));
+    arguments.request.rings = ReadRingChoice(options);
     const std::string size = options.Text("render", "size", "");
     if (!size.empty()) {
         // Read as --size reads it, by its row of the option table.

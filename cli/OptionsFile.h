@@ -9,6 +9,8 @@
 //
 //   [render]
 //   size = WxH    the client area of a PNG or SVG, as --size
+//   [rings]       the unit, ring step and ring count, as --units, --ring-step
+//                 and --ring-count (see RingChoice)
 Options ReadOptionsFile(ProgramArguments& arguments);
 
 // The file's warnings on stderr, one line each.

@@ -70,6 +70,7 @@ TargetQuery QueryOf(const ProgramArguments& arguments) {
         query.targets << QString::fromStdString(target);
     query.settingsPath = arguments.request.settingsPath;
     query.overrides = arguments.request.overrides;
+    query.unit = arguments.request.rings.unit;
     return query;
 }
 

@@ -20,6 +20,7 @@ int RunTargetQuery(const TargetQuery& query) {
         return Fail(1, error);
 
     PathTextStyle style;
+    style.unit = query.unit;
     if (query.magneticUtcSeconds) {
         QString warning;
         style.declinationDeg = DeclinationAtHome(home, *query.magneticUtcSeconds, error, warning);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cli/MapOverrides.h"
+#include "geo/DistanceUnit.h"
 #include "geo/LatLon.h"
 
 // `kartola --to TARGET... [--loc FILE] [--home ...]`: one line per target
@@ -19,6 +20,7 @@ struct TargetQuery {
     MapOverrides overrides;
     // With magnetic bearings: their instant, POSIX seconds.
     std::optional<std::int64_t> magneticUtcSeconds;
+    DistanceUnit unit = DistanceUnit::Km;  // of the distances written
 };
 
 // Answers the query: every target is read before anything is written, so a

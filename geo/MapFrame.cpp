@@ -16,15 +16,6 @@ int TruncateToInt(double value) {
 
 namespace {
 
-double RingStepKm(double radiusKm) {
-    if (radiusKm >= 10000) return 2000;
-    if (radiusKm >= 4000) return 1000;
-    if (radiusKm >= 2000) return 500;
-    if (radiusKm >= 1000) return 200;
-    if (radiusKm >= 500) return 100;
-    return 50;
-}
-
 // Device offsets are kept within +/-2^30 so that adding a centre to them
 // can never overflow an int.
 int TruncateOffset(double value) {
@@ -48,7 +39,8 @@ void MapFrame::SetupMapFrame(const MapRequest& request, bool isPrinting, int hor
                       ? 180
                       : m_dRadiusMiles / kStatuteMilesPerDegree;
     m_dGridStep = (rawRadiusKm >= kCoarseGridFromKm || radiusKm == kRadiusFloorKm) ? 10 : 5;
-    m_dRingStepKm = RingStepKm(radiusKm);
+    m_rings = RangeRingsFor(request, radiusKm, m_dRadiusMiles * kKmPerStatuteMile);
+    m_dRingStepKm = m_rings.stepKm;
 
     m_nDeviceWidth = horzRes;
     m_nDeviceHeight = vertRes;

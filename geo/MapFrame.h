@@ -1,5 +1,7 @@
 #pragma once
 
+#include "geo/RangeRings.h"
+
 struct MapRequest;
 
 // The drawing geometry of one pass: where the map sits on the device and how
@@ -21,6 +23,7 @@ struct MapFrame {
     int m_nPlotRadius = 0;      // device distance of a point at the map radius
     int m_nPrintOffset = 0;     // added to every great-circle y when printing
     double m_dLabelMargin = 0;  // miles beyond the map radius of the bearing labels
+    RangeRings m_rings;         // m_dRingStepKm apart, in the unit the user reads
 
     // Fills every field but the label margin from the request and the
     // device: whether it prints, its HORZRES and VERTRES, and the view's

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "geo/DistanceUnit.h"
+
 enum class MapType { GreatCircle, Plate };
 
 // What a drawing pass is asked to draw, as numbers. Its caller makes it
@@ -36,4 +38,10 @@ struct MapRequest {
     double beamWidthDeg = 60;
     bool beamCommanded = false;
     double commandedAzimuthDeg = 0;
+    // The unit of the rings, of the path labels and of the readout; the
+    // ring spacing in that unit (0: chosen from the radius) and the number
+    // of rings (0: out to the map's edge).
+    DistanceUnit distanceUnit = DistanceUnit::Km;
+    double ringStep = 0;
+    int ringCount = 0;
 };

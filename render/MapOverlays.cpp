@@ -1,5 +1,6 @@
 #include "render/MapOverlays.h"
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -75,17 +76,25 @@ int RingRadius(const MapFrame& frame, double ringKm) {
     return TruncateToInt(ringKm / kKmPerStatuteMile / frame.m_dRadiusMiles * frame.m_nPlotRadius);
 }
 
-// The rings run while they are within a kilometre of the map radius; the
-// radius is capped (kMaxRadiusKm), so there are at most 50 of them.
-bool RingWithinMap(const MapFrame& frame, double ringKm) {
-    return frame.m_dRadiusMiles * kKmPerStatuteMile + 1 > ringKm;
+// "2000km", "500mi", "2.5nmi": whole distances as they always read, a step
+// with a fraction to the thousandth it was given in, without trailing zeros.
+std::string RingLabel(double distance, DistanceUnit unit) {
+    std::string figure = Format("%.0f", distance);
+    if (std::floor(distance) != distance) {
+        figure = Format("%.3f", distance);
+        figure.erase(figure.find_last_not_of('0') + 1);
+        if (figure.back() == '.') figure.pop_back();
+    }
+    return figure + std::string(UnitName(unit));
 }
 
 void DrawGreatCircleOverlay(CDC& dc, const MapRequest& request, const Caption& caption,
                             const MapFrame& frame, const PassTools& tools) {
     const int centerX = frame.m_nCenterX;
     const int centerY = frame.m_nPrintOffset + frame.m_nCenterY;
-    const double firstRingMiles = frame.m_dRingStepKm / kKmPerStatuteMile;
+    const RangeRings& rings = frame.m_rings;
+    // Without a ring on the map the spokes start at home.
+    const double firstRingMiles = rings.count > 0 ? frame.m_dRingStepKm / kKmPerStatuteMile : 0;
     int x, y;
 
     dc.SelectObject(tools.overlayPen);
@@ -99,9 +108,8 @@ void DrawGreatCircleOverlay(CDC& dc, const MapRequest& request, const Caption& c
         frame.ProjectGreatCircle(bearing, frame.m_dRadiusMiles, x, y);
         dc.LineTo(x, y);
     }
-    for (double ringKm = frame.m_dRingStepKm; RingWithinMap(frame, ringKm);
-         ringKm += frame.m_dRingStepKm) {
-        const int r = RingRadius(frame, ringKm);
+    for (int ring = 1; ring <= rings.count; ++ring) {
+        const int r = RingRadius(frame, rings.DistanceKm(ring));
         dc.Arc(centerX - r, centerY - r, centerX + r, centerY + r, 0, 0, 0, 0);
     }
 
@@ -109,10 +117,10 @@ void DrawGreatCircleOverlay(CDC& dc, const MapRequest& request, const Caption& c
     dc.SelectObject(tools.smallFont);
     const int halfSmallLine = SelectedLineHeight(dc) / 2;
     dc.SetTextAlign(TA_CENTER);
-    for (double ringKm = frame.m_dRingStepKm; RingWithinMap(frame, ringKm);
-         ringKm += frame.m_dRingStepKm) {
-        const int r = RingRadius(frame, ringKm);
-        DrawLabel(dc, frame.m_nCenterX, centerY + r - halfSmallLine, Format("%.0fkm", ringKm));
+    for (int ring = 1; ring <= rings.count; ++ring) {
+        const int r = RingRadius(frame, rings.DistanceKm(ring));
+        DrawLabel(dc, frame.m_nCenterX, centerY + r - halfSmallLine,
+                  RingLabel(rings.Distance(ring), rings.unit));
     }
 
     dc.SelectObject(tools.normalFont);

@@ -212,7 +212,7 @@ void DrawPaths(CDC& dc, const MapRequest& request, const MapFrame& frame,
         }
         dc.Arc(end.x - look.mark, end.y - look.mark, end.x + look.mark, end.y + look.mark, 0, 0, 0,
                0);
-        const std::string text = PathLabel(path, {request.declinationDeg});
+        const std::string text = PathLabel(path, {request.declinationDeg, request.distanceUnit});
         const LabelBox box = labels.Place(end, look.mark + look.penWidth,
                                           LabelWidth(text, lineHeight, aveCharWidth), lineHeight);
         dc.TextOut((box.left + box.right) / 2, box.top, text.data(), static_cast<int>(text.size()));

@@ -5,8 +5,6 @@
 #include <cstdint>
 
 #include "settings/GreyLineChoice.h"
-#include "settings/Options.h"
-#include "settings/SettingsLocation.h"
 
 class MapView;
 class QWidget;

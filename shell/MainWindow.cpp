@@ -24,12 +24,14 @@
 #include "files/FileAccess.h"
 #include "files/OutputFile.h"
 #include "settings/Options.h"
+#include "settings/RingChoice.h"
 #include "shell/GreyLineControl.h"
 #include "shell/LocationDialog.h"
 #include "shell/MagneticControl.h"
 #include "shell/MapExport.h"
 #include "shell/MapPrinting.h"
 #include "shell/MapView.h"
+#include "shell/RingsDialog.h"
 #include "shell/RotatorControl.h"
 #include "shell/TargetDialog.h"
 #include "shell/UtcClock.h"
@@ -72,6 +74,7 @@ MainWindow::MainWindow(StartPlace start, const std::string& settingsPath, const 
                                      m_options, m_optionsFile);
     m_magnetic = new MagneticControl(*m_view, *this, m_options, m_optionsFile);
     m_rotator = new RotatorControl(*m_view, *this, m_options, m_optionsFile);
+    m_view->SetRings(ReadRingChoice(m_options));
     ShowOptionsWarnings(m_options);
     resize(kWindowWidth, kWindowHeight);
     setWindowIcon(QIcon(QStringLiteral(":/kartola.svg")));
@@ -131,6 +134,7 @@ void MainWindow::CreateViewMenu(QMenu* view) {
     AddCommand(view, QStringLiteral("&Time..."), kSunTime, [this] { m_greyLine->AskTime(); });
     AddCommand(view, QStringLiteral("&Now"), kSunNow, [this] { m_greyLine->FollowClock(); });
     view->addSeparator();
+    AddCommand(view, QStringLiteral("R&ings..."), kRings, [this] { AskRings(); });
     AddToggle(
         view, QStringLiteral("&Magnetic bearings"), kMagnetic,
         [this] { return m_magnetic->Shown(); },
@@ -138,6 +142,15 @@ void MainWindow::CreateViewMenu(QMenu* view) {
     QMenu* rotator = view->addMenu(QStringLiteral("&Rotator"));
     rotator->installEventFilter(this);
     CreateRotatorMenu(rotator);
+}
+
+void MainWindow::AskRings() {
+    RingsDialog dialog(m_view->Rings(), m_help, this);
+    if (!dialog.exec()) return;
+    m_view->SetRings(dialog.Choice());
+    WriteRingChoice(dialog.Choice(), m_options);
+    SaveWindowOptions(m_options, m_optionsFile);
+    m_view->Redraw();
 }
 
 void MainWindow::AddToggle(QWidget* menu, const QString& text, Command command,

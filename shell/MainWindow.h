@@ -83,6 +83,8 @@ private:
     void LoadProfile();
     void SaveProfile() const;
     void ShowOptionsWarnings(const Options& options);
+    // Rings...: the unit and the rings asked for, kept in world.ini.
+    void AskRings();
 
     MapView* m_view;
     GreyLineControl* m_greyLine = nullptr;

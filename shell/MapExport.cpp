@@ -61,6 +61,7 @@ void ExportWithDialogs(MapView& view, QWidget* parent) {
         request.declinationDeg = magnetic->declinationDeg;
         request.sunUtcSeconds = magnetic->utcSeconds;  // the grey line's, when it is shown
     }
+    request.rings = view.Rings();
     if (OutputKindOf(request.outputPath) != OutputKind::Pdf) {
         const auto size = AskSize(view, parent);
         if (!size) return;

@@ -77,22 +77,20 @@ private:
 // Pixels from a path's target mark within which a right-click means it.
 constexpr int kMarkReach = 8;
 
-// One pass of the map with its paths, the grey line when there is an
-// instant for it, magnetic bearings when there is a declination and the
-// antenna's beam when there is one.
-int DrawViewMap(CDC& dc, const MapSettings& settings, std::optional<std::int64_t> sunUtcSeconds,
-                std::optional<MagneticAtPass> magnetic, const std::optional<AntennaBeam>& beam,
-                MapFrame& frame, const std::string& vectorPath,
-                const std::vector<LatLon>& targets) {
+// One pass of the map with its paths and what the user chose to draw over
+// it.
+int DrawViewMap(CDC& dc, const MapSettings& settings, const ViewChoices& choices, MapFrame& frame,
+                const std::string& vectorPath, const std::vector<LatLon>& targets) {
     MapRequest request = MapRequestFromSettings(settings);
     Caption caption = CaptionFromSettings(settings);
     std::string sunLine;
-    if (sunUtcSeconds) AddGreyLine(*sunUtcSeconds, request, caption, sunLine);
+    if (choices.sunUtcSeconds) AddGreyLine(*choices.sunUtcSeconds, request, caption, sunLine);
     std::string magneticLine;
-    if (magnetic) {
+    if (const auto& magnetic = choices.magnetic) {
         AddMagnetic(magnetic->declinationDeg, magnetic->utcSeconds, request, caption, magneticLine);
     }
-    if (beam) AddBeam(*beam, request);
+    if (choices.beam) AddBeam(*choices.beam, request);
+    AddRings(choices.rings, request);
     return DrawMapWithPaths(dc, request, caption, frame, vectorPath, targets);
 }
 
@@ -133,8 +131,15 @@ MapView::~MapView() {
 }
 
 int MapView::DrawMap(CDC& dc) {
-    return DrawViewMap(dc, m_settings, m_sunUtcSeconds, MagneticNow(), m_beam, m_frame,
-                       VectorFilePath(), m_pathTargets);
+    return DrawViewMap(dc, m_settings, Choices(), m_frame, VectorFilePath(), m_pathTargets);
+}
+
+ViewChoices MapView::Choices() const { return {m_sunUtcSeconds, MagneticNow(), m_beam, m_rings}; }
+
+PathTextStyle MapView::TextStyle() const {
+    PathTextStyle style = StyleOf(MagneticNow());
+    style.unit = m_rings.unit;
+    return style;
 }
 
 std::optional<MagneticAtPass> MapView::MagneticNow() const {
@@ -204,8 +209,8 @@ void MapView::StartScreenPass() {
     // while it runs.
     auto clickWaiting = m_clickWaiting;
     QPointer<MapView> view(this);
-    m_drawing.start([=, this, settings = m_settings, targets = m_pathTargets, sun = m_sunUtcSeconds,
-                     magnetic = MagneticNow(), beam = m_beam, vectorPath = VectorFilePath()] {
+    m_drawing.start([=, this, settings = m_settings, targets = m_pathTargets, choices = Choices(),
+                     vectorPath = VectorFilePath()] {
         QImage picture = NewPicture((QSizeF(size) * ratio).toSize());
         if (picture.isNull()) {  // no memory for it
             QMetaObject::invokeMethod(
@@ -224,11 +229,11 @@ void MapView::StartScreenPass() {
         {
             QPainter painter(&picture);
             WindowDeviceContext dc(painter, facts, clickWaiting);
-            drawn = DrawViewMap(dc, settings, sun, magnetic, beam, frame, vectorPath, targets) == 0;
+            drawn = DrawViewMap(dc, settings, choices, frame, vectorPath, targets) == 0;
         }
         QMetaObject::invokeMethod(
             qApp,
-            [view, picture, generation, frame, drawn, mapType, magnetic] {
+            [view, picture, generation, frame, drawn, mapType, magnetic = choices.magnetic] {
                 if (!view) return;
                 view->m_frame = frame;
                 view->m_passMap.reset();

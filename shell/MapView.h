@@ -15,6 +15,7 @@
 #include "geo/MapFrame.h"
 #include "render/BeamWedgeOverlay.h"
 #include "settings/MapSettings.h"
+#include "settings/RingChoice.h"
 #include "shell/DrawnMap.h"
 
 class MagneticDeclination;
@@ -25,6 +26,16 @@ class MapReadout;
 struct MagneticAtPass {
     double declinationDeg = 0;
     std::int64_t utcSeconds = 0;
+};
+
+// What a pass draws over the map of the settings, as the user chose it in
+// the window: the grey line's instant, magnetic bearings, the antenna's
+// beam and the rings.
+struct ViewChoices {
+    std::optional<std::int64_t> sunUtcSeconds;
+    std::optional<MagneticAtPass> magnetic;
+    std::optional<AntennaBeam> beam;
+    RingChoice rings;
 };
 
 // The map view: holds the settings and the frame of its last drawing pass,
@@ -82,6 +93,11 @@ public:
     // The declination at home and its instant, as a pass would draw them
     // now; none without magnetic bearings or with a home off the earth.
     std::optional<MagneticAtPass> MagneticNow() const;
+    // All the choices a pass would draw with now.
+    ViewChoices Choices() const;
+    // How the texts of a place seen from home read with those choices: the
+    // unit, and magnetic bearings beside the true ones.
+    PathTextStyle TextStyle() const;
     // The antenna's beam drawn over the map, or none (the map as it always
     // was). Drawn from the next redraw on.
     void SetBeam(std::optional<AntennaBeam> beam) { m_beam = beam; }
@@ -90,6 +106,9 @@ public:
     // the point, or to a drawn path's target under it; without, neither.
     using AntennaTurner = std::function<void(double bearingDeg)>;
     void SetAntennaTurner(AntennaTurner turner) { m_turner = std::move(turner); }
+    // The unit and the range rings the map is drawn with.
+    void SetRings(const RingChoice& rings) { m_rings = rings; }
+    const RingChoice& Rings() const { return m_rings; }
 
     MapSettings& Settings() { return m_settings; }
     const MapFrame& Frame() const { return m_frame; }
@@ -140,6 +159,7 @@ private:
     std::shared_ptr<const MagneticDeclination> m_magneticModel;
     std::optional<AntennaBeam> m_beam;
     AntennaTurner m_turner;
+    RingChoice m_rings;
     std::optional<DrawnMap> m_passMap;   // of the pass that last ended drawing
     std::optional<DrawnMap> m_shownMap;  // of the picture on the screen
     MapReadout* m_readout;

@@ -35,7 +35,7 @@ void TargetDialog::OnTargetEdited(const QString& text) {
         m_target.reset();
         facts = QStringLiteral("Home lies off the earth: set it in the Location dialog.");
     } else if (m_target) {
-        facts = QString::fromStdString(PositionReadout(m_home, *m_target));
+        facts = QString::fromStdString(PositionReadout(m_home, *m_target, m_view.TextStyle()));
     } else if (!text.trimmed().isEmpty()) {
         facts = QStringLiteral("Not a place: ") + QString::fromStdString(why);
     }
@@ -64,8 +64,9 @@ void TargetDialog::ListPaths() {
     const int row = list->currentRow();
     list->clear();
     for (const LatLon& target : m_view.PathTargets()) {
-        const std::string place = PositionReadout(m_home, target);
-        const std::string label = PathLabel(PathFromHome(m_home, target));
+        const PathTextStyle style = m_view.TextStyle();
+        const std::string place = PositionReadout(m_home, target, style);
+        const std::string label = PathLabel(PathFromHome(m_home, target), style);
         list->addItem(QString::fromStdString(place.substr(0, place.find('\n')) + "  " + label));
     }
     list->setCurrentRow(std::min(row, list->count() - 1));

@@ -75,6 +75,36 @@ const DialogTemplate& LocationTemplate() {
     return kTemplate;
 }
 
+// Blank boxes are the defaults: a round step for the radius, rings out to
+// the map's edge.
+const DialogTemplate& RingsTemplate() {
+    static const DialogTemplate kTemplate{
+        kRingsBoxId,
+        "Rings",
+        186,
+        126,
+        "MS Sans Serif",
+        8,
+        true,
+        {
+            {K::GroupBox, -1, "Distances in", 7, 4, 110, 50},
+            {K::RadioButton, kKmButton, "&Kilometres (km)", 14, 15, 98, 10, true},
+            {K::RadioButton, kMileButton, "&Miles (mi)", 14, 27, 98, 10},
+            {K::RadioButton, kNauticalMileButton, "&Nautical miles (nmi)", 14, 39, 98, 10},
+            {K::Static, -1, "Ring step", 7, 62, 45, 8},
+            {K::Edit, kRingStepBox, "", 55, 60, 50, 12},
+            {K::Static, -1, "blank: automatic", 110, 62, 70, 8},
+            {K::Static, -1, "Ring count", 7, 80, 45, 8},
+            {K::Edit, kRingCountBox, "", 55, 78, 50, 12},
+            {K::Static, -1, "blank: to the edge", 110, 80, 70, 8},
+            // Says why a step or count typed is none; empty while they are.
+            {K::Static, kRingsStatus, "", 7, 96, 120, 24},
+            {K::DefPushButton, kOk, "OK", 129, 7, 50, 14},
+            {K::PushButton, kCancel, "Cancel", 129, 24, 50, 14},
+        }};
+    return kTemplate;
+}
+
 const DialogTemplate& AboutTemplate() {
     static const DialogTemplate kTemplate{
         kAboutBoxId,

@@ -39,6 +39,7 @@ enum Command : int {
     kRotatorConnect = 32780,
     kRotatorBeamWidth = 32781,
     kRotatorStop = 32782,
+    kRings = 32790,
 };
 
 // Help contexts: a command's topic, and a window's by its number.
@@ -48,6 +49,7 @@ constexpr int kMainWindowId = 128;
 constexpr int kAboutBoxId = 100;
 constexpr int kLocationBoxId = 130;
 constexpr int kTargetBoxId = 131;
+constexpr int kRingsBoxId = 144;
 
 // The main window: 400 x 450, captioned with the title whatever the
 // document, no toolbar, no status bar.
@@ -92,6 +94,16 @@ enum TargetControlId : int {
     kRemovePathButton = 1104,
 };
 
+// Rings dialog controls.
+enum RingsControlId : int {
+    kKmButton = 1440,
+    kMileButton = 1441,
+    kNauticalMileButton = 1442,
+    kRingStepBox = 1443,
+    kRingCountBox = 1444,
+    kRingsStatus = 1445,
+};
+
 enum class ControlKind {
     Edit,
     Static,
@@ -126,6 +138,7 @@ struct DialogTemplate {
 const DialogTemplate& LocationTemplate();
 const DialogTemplate& AboutTemplate();
 const DialogTemplate& TargetTemplate();
+const DialogTemplate& RingsTemplate();
 
 // Messages. The limit counts bytes as the text is stored.
 inline constexpr const char* kPrintFailedText = "Could not start print job.";

@@ -30,6 +30,21 @@ TEST(OptionParser, AValueIsItsOptionsWhateverItLooksLike) {
     EXPECT_EQ(arguments.words, Words{"FN20"});
 }
 
+// The unit and rings: a later word wins, and "auto" and "edge" take back a
+// step and count given before (from world.ini, say).
+TEST(OptionParser, UnitsAndRingsGoIntoTheRequest) {
+    ProgramArguments arguments =
+        Parsed({"--render", "m.png", "--units", "mi", "--ring-step", "2.5", "--ring-count=7"});
+    EXPECT_EQ(arguments.request.rings.unit, DistanceUnit::Mile);
+    EXPECT_EQ(arguments.request.rings.step, 2.5);
+    EXPECT_EQ(arguments.request.rings.count, 7);
+    arguments = Parsed({"--render", "m.png", "--units", "mi", "--ring-step", "100", "--ring-count",
+                        "3", "--units", "nmi", "--ring-step", "auto", "--ring-count", "edge"});
+    EXPECT_EQ(arguments.request.rings.unit, DistanceUnit::NauticalMile);
+    EXPECT_EQ(arguments.request.rings.step, 0);
+    EXPECT_EQ(arguments.request.rings.count, 0);
+}
+
 TEST(OptionParser, QtGetsItsOwnOptionsOnly) {
     const ProgramArguments arguments =
         Parsed({"--render", "m.png", "-platform", "offscreen", "--reverse", "--name", "-reverse"});

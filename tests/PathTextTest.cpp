@@ -84,6 +84,39 @@ TEST(PathText, DeclinationSaysItsSide) {
     }
 }
 
+// A chosen unit goes into every distance shown; the readout leads with it
+// and gives km beside it, km keep miles beside them as they always did.
+TEST(PathText, DistancesAreInTheChosenUnit) {
+    struct Case {
+        DistanceUnit unit;
+        const char* label;
+        const char* readout;
+        const char* distances;  // --to's last two columns
+    };
+    const Case cases[] = {
+        {DistanceUnit::Km, "51.2\u00b0 5552 km",
+         "Short path 51.2\u00b0 5552 km (3450 mi)\nLong path 231.2\u00b0 34433 km (21395 mi)",
+         "5551.8\t34432.5"},
+        {DistanceUnit::Mile, "51.2\u00b0 3450 mi",
+         "Short path 51.2\u00b0 3450 mi (5552 km)\nLong path 231.2\u00b0 21395 mi (34433 km)",
+         "3449.7\t21395.4"},
+        {DistanceUnit::NauticalMile, "51.2\u00b0 2998 nmi",
+         "Short path 51.2\u00b0 2998 nmi (5552 km)\nLong path 231.2\u00b0 18592 nmi (34433 km)",
+         "2997.7\t18592.1"},
+    };
+    const HomePath path = PathFromHome(kJfk, kLhr);
+    for (const Case& c : cases) {
+        const PathTextStyle style{std::nullopt, c.unit};
+        EXPECT_EQ(PathLabel(path, style), c.label);
+        EXPECT_EQ(PositionReadout(kJfk, kLhr, style),
+                  std::string("51:36.000N 0:30.000W IO91so\n") + c.readout);
+        EXPECT_EQ(TargetLine(kLhr, path, style),
+                  std::string("51.600000\t-0.500000\tIO91so\t51.2\t231.2\t") + c.distances);
+    }
+    // Home reads as home in any unit.
+    EXPECT_EQ(PathLabel(PathFromHome(kJfk, kJfk), DistanceUnit::NauticalMile), "0.0\u00b0 0 nmi");
+}
+
 TEST(PathText, BearingThatRoundsToFullCircleReadsZero) {
     HomePath path;
     path.shortBearingDeg = 359.96;

@@ -770,7 +770,7 @@ ini_row duplicate_key "printf '[render]\\nsize=120x80\\nsize=10x10\\n' >world.in
 # Keys it does not know change nothing: the device log is as without it.
 work=$(mktemp -d)
 (cd "$work" && "$kartola" --render a.png --log a.log 2>/dev/null)
-printf '[rings]\nunit=mi\n[grayline]\nshown=true\n' >"$work/world.ini"
+printf '[rings]\nwidth=2\n[grayline]\nshown=true\n' >"$work/world.ini"
 (cd "$work" && "$kartola" --render b.png --log b.log 2>"$work/stderr.txt")
 if [ -s "$work/a.log" ] && cmp -s "$work/a.log" "$work/b.log" && [ ! -s "$work/stderr.txt" ]; then
     passed=$((passed + 1))
@@ -788,6 +788,74 @@ if grep -qx "# world.vec: $work/data/kartola/world.vec" "$work/elsewhere/c.log" 
     passed=$((passed + 1))
 else
     echo "FAIL world_vec_from_the_user_data_folder"
+    failed=$((failed + 1))
+fi
+rm -rf "$work"
+# Distances in the user's unit: --units, --ring-step and --ring-count over
+# world.ini's [rings]. --to's two distance columns follow the unit; a
+# render's rings are labelled in it; a bad value is refused with one line,
+# one in world.ini is said once and its default used.
+check_stdout to_in_statute_miles \
+"40.500000${tab}-75.000000${tab}FN20mm${tab}264.2${tab}84.2${tab}63.5${tab}24772.3" -- \
+    --to FN20 --home 40.6,-73.8 --units mi
+check_stdout to_in_nautical_miles \
+"40.500000${tab}-75.000000${tab}FN20mm${tab}264.2${tab}84.2${tab}55.2${tab}21526.6" -- \
+    --to FN20 --home 40.6,-73.8 --units=nmi
+CAUSE='--units wants km, mi or nmi, not nm' check units_nm 2 "" "" -- --to FN20 --home 0,0 --units nm
+for row in "zero 0" "negative -5" "infinite inf" "not_a_number nan" "with_its_unit 500km" \
+    "beyond_the_largest_map 1e6" "empty ''"; do
+    read -r name value <<<"$row"
+    CAUSE='--ring-step wants auto or a number above 0' \
+        check "ring_step_$name" 2 "" "map.png" -- --render map.png --ring-step "$(eval echo "$value")"
+done
+for value in 0 1001 2.5 -1 all; do
+    CAUSE='--ring-count wants edge or a whole number from 1 to 1000' \
+        check "ring_count_$value" 2 "" "map.png" -- --render map.png --ring-count "$value"
+done
+CAUSE='--ring-step is for --render, not --to' check ring_step_with_to 2 "" "" -- --to FN20 --home 0,0 --ring-step 100
+
+# rings_row NAME "WORLD.INI" "LABELS IN THE LOG" "LABELS NOT" WARNINGS [CAUSE] -- ARGS...
+rings_row() {
+    local name=$1 ini=$2 present=$3 absent=$4 warnings=$5 cause=$6
+    shift 7
+    local work problems=""
+    work=$(mktemp -d)
+    [ -z "$ini" ] || printf '%b' "$ini" >"$work/world.ini"
+    (cd "$work" && timeout 60 "$kartola" --render map.png --log map.log --vec "$data/small.vec" \
+        --radius 5000 "$@" >stdout.txt 2>stderr.txt)
+    local status=$?
+    [ "$status" -eq 0 ] || problems+=" status $status;"
+    for label in $present; do grep -q "^TextOut .* \"$label\"$" "$work/map.log" || problems+=" no $label;"; done
+    for label in $absent; do ! grep -q "\"$label\"$" "$work/map.log" || problems+=" $label drawn;"; done
+    [ "$(grep -c . "$work/stderr.txt")" -eq "$warnings" ] || problems+=" not $warnings warning lines;"
+    [ -z "$cause" ] || grep -q -e "$cause" "$work/stderr.txt" || problems+=" the warning does not say '$cause';"
+    if [ -n "$problems" ]; then
+        echo "FAIL rings_$name:$problems"
+        sed 's/^/    stderr: /' "$work/stderr.txt"
+        failed=$((failed + 1))
+    else
+        passed=$((passed + 1))
+    fi
+    rm -rf "$work"
+}
+rings_row km_by_default "" "1000km 5000km" "6000km" 0 "" --
+rings_row miles "" "500mi 3000mi" "3500mi 1000km" 0 "" -- --units mi
+rings_row nautical_step_and_count "" "250nmi 750nmi" "1000nmi" 0 "" -- --units nmi --ring-step 250 --ring-count 3
+rings_row from_world_ini "[rings]\nunit=nmi\nstep=500\n" "500nmi 2500nmi" "3000nmi" 0 "" --
+rings_row flags_over_world_ini "[rings]\nunit=nmi\nstep=500\ncount=2\n" "1000km 5000km" "500nmi" 0 "" -- \
+    --units km --ring-step auto --ring-count edge
+rings_row bad_world_ini_value "[rings]\nunit=mi\nstep=-1\n" "500mi 3000mi" "" 1 '\[rings\] step = "-1" is not' --
+rings_row too_fine_a_step "" "0.01km 10km" "10.01km" 1 'gives more than 1000 rings' -- --ring-step 0.01
+# The default unit keeps --to's columns as they were; world.ini's unit is
+# the default's, which --units overrides.
+work=$(mktemp -d)
+printf '[rings]\nunit=mi\n' >"$work/world.ini"
+from_ini=$(cd "$work" && "$kartola" --to FN20 --home 40.6,-73.8 2>/dev/null)
+from_flag=$(cd "$work" && "$kartola" --to FN20 --home 40.6,-73.8 --units km 2>/dev/null)
+if [[ "$from_ini" == *$'\t63.5\t24772.3' ]] && [[ "$from_flag" == *$'\t102.2\t39867.2' ]]; then
+    passed=$((passed + 1))
+else
+    echo "FAIL to_unit_from_world_ini (\"$from_ini\", \"$from_flag\")"
     failed=$((failed + 1))
 fi
 rm -rf "$work"

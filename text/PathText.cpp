@@ -26,13 +26,32 @@ namespace {
 
 constexpr const char* kDegreeSign = "\u00b0";
 
-std::string Way(double bearingDeg, double km, const PathTextStyle& style) {
-    std::string way = Bearing(bearingDeg) + kDegreeSign;
+std::string Distance(int decimals, double km, DistanceUnit unit) {
+    return Printed(decimals, km / KmPerUnit(unit));
+}
+
+// A bearing, the magnetic one beside it when there is a declination.
+std::string Bearings(double bearingDeg, const PathTextStyle& style) {
+    std::string bearings = Bearing(bearingDeg) + kDegreeSign;
     if (style.declinationDeg) {
-        way += std::string(" (M ") + Bearing(MagneticBearing(bearingDeg, *style.declinationDeg)) +
-               kDegreeSign + ")";
+        bearings += std::string(" (M ") +
+                    Bearing(MagneticBearing(bearingDeg, *style.declinationDeg)) + kDegreeSign + ")";
     }
-    return way + " " + Printed(0, km) + " km";
+    return bearings;
+}
+
+std::string Way(double bearingDeg, double km, const PathTextStyle& style) {
+    return Bearings(bearingDeg, style) + " " + Distance(0, km, style.unit) + " " +
+           std::string(UnitName(style.unit));
+}
+
+// The way in the unit, and the same distance in the other unit the reader
+// may want: miles beside km, km beside miles of either kind.
+std::string ReadoutWay(double bearingDeg, double km, const PathTextStyle& style) {
+    const DistanceUnit other =
+        style.unit == DistanceUnit::Km ? DistanceUnit::Mile : DistanceUnit::Km;
+    return Way(bearingDeg, km, style) + " (" + Distance(0, km, other) + " " +
+           std::string(UnitName(other)) + ")";
 }
 
 }  // namespace
@@ -48,10 +67,9 @@ std::string PathLabel(const HomePath& path, const PathTextStyle& style) {
 std::string PositionReadout(LatLon home, LatLon point, const PathTextStyle& style) {
     const HomePath path = PathFromHome(home, point);
     return FormatLatitude(point.latDeg) + " " + FormatLongitude(point.lonDeg) + " " +
-           LocatorOf(point) + "\nShort path " + Way(path.shortBearingDeg, path.shortKm, style) +
-           " (" + Printed(0, path.shortMiles()) + " mi)\nLong path " +
-           Way(path.longBearingDeg, path.longKm, style) + " (" + Printed(0, path.longMiles()) +
-           " mi)";
+           LocatorOf(point) + "\nShort path " +
+           ReadoutWay(path.shortBearingDeg, path.shortKm, style) + "\nLong path " +
+           ReadoutWay(path.longBearingDeg, path.longKm, style);
 }
 
 std::optional<std::string> ReadoutAt(const MapFrame& frame, MapType mapType, int x, int y,
@@ -60,14 +78,16 @@ std::optional<std::string> ReadoutAt(const MapFrame& frame, MapType mapType, int
     if (!IsOnEarth(home)) return std::nullopt;
     const auto point = UnprojectMap(frame, mapType, x, y);
     if (!point) return std::nullopt;
-    return PositionReadout(home, *point, style);
+    PathTextStyle inRingUnit = style;
+    inRingUnit.unit = frame.m_rings.unit;
+    return PositionReadout(home, *point, inRingUnit);
 }
 
 std::string TargetLine(LatLon target, const HomePath& path, const PathTextStyle& style) {
     std::string line = Printed(6, target.latDeg) + "\t" + Printed(6, target.lonDeg) + "\t" +
                        LocatorOf(target) + "\t" + Bearing(path.shortBearingDeg) + "\t" +
-                       Bearing(path.longBearingDeg) + "\t" + Printed(1, path.shortKm) + "\t" +
-                       Printed(1, path.longKm);
+                       Bearing(path.longBearingDeg) + "\t" + Distance(1, path.shortKm, style.unit) +
+                       "\t" + Distance(1, path.longKm, style.unit);
     if (!style.declinationDeg) return line;
     const double declinationDeg = *style.declinationDeg;
     return line + "\t" + Printed(2, declinationDeg) + "\t" +
