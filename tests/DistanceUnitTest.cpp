@@ -10,8 +10,9 @@ TEST(DistanceUnit, NamesAndFactorsAreTheExactDefinitions) {
         const char* name;
         double kmPerUnit;
     };
-    for (const Case& c : {Case{DistanceUnit::Km, "km", 1.0}, Case{DistanceUnit::Mile, "mi", 1.609344},
-                          Case{DistanceUnit::NauticalMile, "nmi", 1.852}}) {
+    for (const Case& c :
+         {Case{DistanceUnit::Km, "km", 1.0}, Case{DistanceUnit::Mile, "mi", 1.609344},
+          Case{DistanceUnit::NauticalMile, "nmi", 1.852}}) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(UnitName(c.unit), c.name);
         EXPECT_EQ(KmPerUnit(c.unit), c.kmPerUnit);
