@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <cstdlib>
+#include <filesystem>
 #include <string_view>
 #include <vector>
 
@@ -21,8 +22,17 @@ std::string Bytes(const QString& path) {
     return QFile::encodeName(QDir::cleanPath(path)).toStdString();
 }
 
+// The executable's folder; the commands that answer on stdout make no
+// Qt application to ask.
+QString ProgramFolder() {
+    if (QCoreApplication::instance() != nullptr) return QCoreApplication::applicationDirPath();
+    std::error_code error;
+    const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? QString() : QFile::decodeName(program.parent_path().native().c_str());
+}
+
 std::vector<std::string> ShippedFolders() {
-    const QString appDir = QCoreApplication::applicationDirPath();
+    const QString appDir = ProgramFolder();
     return {Bytes(appDir), Bytes(appDir + QStringLiteral("/../share/kartola")),
             KARTOLA_INSTALLED_DATA_DIR};
 }

@@ -36,6 +36,7 @@ struct RenderRequest {
     MapOverrides overrides;
     bool greyLine = false;           // --grayline
     std::int64_t sunUtcSeconds = 0;  // its instant, POSIX seconds
+    std::string countryFilePath;     // --cty; empty: the one CountryFilePath finds
 };
 
 enum class OutputKind { Png, Svg, Pdf };

@@ -68,6 +68,8 @@ TargetQuery QueryOf(const ProgramArguments& arguments) {
         query.targets << QString::fromStdString(target);
     query.settingsPath = arguments.request.settingsPath;
     query.overrides = arguments.request.overrides;
+    query.countryFilePath = arguments.request.countryFilePath;
+    query.format = arguments.rowFormat;
     return query;
 }
 
