@@ -11,6 +11,7 @@
 #include "cli/MapOverrides.h"
 #include "export/PixelBuffer.h"
 #include "geo/LatLon.h"
+#include "render/BearingTable.h"
 
 struct MapSettings;
 
@@ -34,9 +35,12 @@ struct RenderRequest {
     std::string settingsPath;  // empty: the world.loc FindSettingsFile finds, or the defaults
     std::string vectorPath;    // empty: world.vec found by FindDataFilePath
     MapOverrides overrides;
-    bool greyLine = false;           // --grayline
-    std::int64_t sunUtcSeconds = 0;  // its instant, POSIX seconds
-    std::string countryFilePath;     // --cty; empty: the one CountryFilePath finds
+    bool greyLine = false;                        // --grayline
+    std::int64_t sunUtcSeconds = 0;               // its instant, POSIX seconds
+    std::string countryFilePath;                  // --cty; empty: the one CountryFilePath finds
+    std::string tableSource;                      // --table FILE|dxcc; empty: no table
+    TableOrder tableOrder = TableOrder::Bearing;  // --sort
+    std::vector<std::string> tableLines;          // the table, read by SettleRender
 };
 
 enum class OutputKind { Png, Svg, Pdf };
@@ -64,7 +68,8 @@ struct RenderHeadStart {
 // against it too; false with one line in `error` when the log would
 // overwrite it. From then on a render that cannot go on (out of memory, a
 // thread that cannot start) ends the program at std::terminate with its
-// temporaries removed and one line said.
+// temporaries removed and one line said. A bearing table asked for is read
+// here too, so that a bad list fails before anything is written.
 bool SettleRender(RenderRequest& request, QString& error);
 
 // Renders the request; on failure returns false with one line in `error`

@@ -185,6 +185,20 @@ bool TakeFormat(Values values, ProgramArguments& arguments, QString& error) {
     return true;
 }
 
+bool TakeTable(Values values, ProgramArguments& arguments, QString&) {
+    arguments.request.tableSource = values[0];
+    return true;
+}
+
+bool TakeSort(Values values, ProgramArguments& arguments, QString& error) {
+    if (values[0] != "bearing" && values[0] != "name") {
+        error = QStringLiteral("--sort wants bearing or name, not %1").arg(ShownValue(values[0]));
+        return false;
+    }
+    arguments.request.tableOrder = values[0] == "name" ? TableOrder::Name : TableOrder::Bearing;
+    return true;
+}
+
 constexpr std::string_view kPlaces = "LOCATOR|LAT,LON";
 
 constexpr std::array kOptions = {
@@ -240,6 +254,14 @@ constexpr std::array kOptions = {
               kUsedByRender, OptionGroup::Render, TakeVec},
     OptionRow{"--path", "TARGET", "Draw the path from home to TARGET (repeatable).", kUsedByRender,
               OptionGroup::Render, TakePath},
+    OptionRow{"--table", "FILE|dxcc",
+              "With a PDF: a table of beam headings after the map (beside it on a landscape "
+              "page where it fits), from a target list or every DXCC entity of the country "
+              "file.",
+              kUsedByRender, OptionGroup::Render, TakeTable},
+    OptionRow{"--sort", "bearing|name",
+              "The order of --table's rows (default bearing: short path, clockwise from north).",
+              kUsedByRender, OptionGroup::Render, TakeSort},
     OptionRow{"--grayline", "",
               "Draw day, night and the civil, nautical and astronomical twilights at --time.",
               kUsedByRender, OptionGroup::Sun, TakeGreyLine},

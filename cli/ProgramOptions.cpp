@@ -41,7 +41,7 @@ void WarnOfIgnoredOptions(const ProgramArguments& arguments) {
         }
         return;
     }
-    for (const char* option : {"--page", "--landscape"}) {
+    for (const char* option : {"--page", "--landscape", "--table", "--sort"}) {
         if (Given(arguments, option)) {
             Fail(0, QStringLiteral("%1 is for PDF pages: ignored for %2")
                         .arg(QLatin1String(option), out));

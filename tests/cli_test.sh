@@ -933,6 +933,50 @@ for row in "folder|mkdir list|target list list is a folder|1" \
     fi
     rm -rf "$work"
 done
+# The printed bearing table, read back from the PDF: every row's locator,
+# bearings and distance are --to's for the same list.
+printf 'FN20 New Jersey\n9H1AW Malta club\nPM95\nk1ttt\n-33.92,18.42 Cape Town\nVK2AB\n' >"$lists/table.txt"
+(cd "$lists" && "$kartola" --render table.pdf --table table.txt --home JN58td --sort bearing 2>/dev/null)
+table_rows=$(pdftotext -layout "$lists/table.pdf" - 2>/dev/null |
+    grep -E ' [A-R]{2}[0-9]{2}[a-x]{2} +[0-9.]+ +[0-9.]+ +[0-9.]+' |
+    sed -E 's/.* ([A-R]{2}[0-9]{2}[a-x]{2}) +([0-9.]+) +([0-9.]+) +([0-9.]+).*/\1 \2 \3 \4/')
+to_rows=$("$kartola" --to @"$lists/table.txt" --home JN58td 2>/dev/null | cut -f3-6 | tr '\t' ' ' |
+    sort -t' ' -k2,2n -s)
+if [ -n "$table_rows" ] && [ "$table_rows" = "$to_rows" ] &&
+    [ "$(pdfinfo "$lists/table.pdf" | sed -n 's/^Pages: *//p')" = 2 ] &&
+    ! pdftotext -f 1 -l 1 "$lists/table.pdf" - | grep -q 'Malta club'; then
+    passed=$((passed + 1))
+else
+    echo "FAIL table_read_back: the PDF's rows"
+    echo "$table_rows" | sed 's/^/    /'
+    echo "    are not --to's"
+    echo "$to_rows" | sed 's/^/    /'
+    failed=$((failed + 1))
+fi
+# Every DXCC entity on a landscape page: the first rows beside the map, the
+# rest on further pages, each with its header; by name on request.
+(cd "$lists" && "$kartola" --render dxcc.pdf --table dxcc --landscape --sort name --home JN58td 2>/dev/null)
+# The first page's right part alone (points from its left), clear of the map.
+first_page=$(pdftotext -layout -f 1 -l 1 -x 550 -y 0 -W 400 -H 700 "$lists/dxcc.pdf" - 2>/dev/null)
+entities=$({ echo "$first_page" && pdftotext -layout -f 2 "$lists/dxcc.pdf" - 2>/dev/null; } |
+    grep -cE ' [A-R]{2}[0-9]{2}[a-x]{2} ')
+pages=$(pdfinfo "$lists/dxcc.pdf" 2>/dev/null | sed -n 's/^Pages: *//p')
+headers=$(pdftotext -layout "$lists/dxcc.pdf" - 2>/dev/null | grep -c 'Name  *Entity')
+if [ "$entities" -eq 340 ] && [[ "$first_page" == *"1A  "*"Sov Mil Order of Malta"* ]] &&
+    [ "$pages" -ge 2 ] && [ "$headers" -eq "$pages" ]; then
+    passed=$((passed + 1))
+else
+    echo "FAIL table_dxcc_landscape: $entities rows, $pages pages, $headers headers"
+    failed=$((failed + 1))
+fi
+SETUP='printf "FN20\nQ1ABC\n" >list' CAUSE='target list list line 2: bad target Q1ABC' \
+    check table_bad_line 2 "" "map.pdf" -- --render map.pdf --table list
+CAUSE='target list nothing does not exist' check table_missing 2 "" "map.pdf" -- \
+    --render map.pdf --table nothing
+CAUSE='--sort wants bearing or name' check table_bad_sort 2 "" "map.pdf" -- \
+    --render map.pdf --table dxcc --sort size
+CAUSE='--table is for PDF pages: ignored' check table_on_png 0 "map.png" "" -- \
+    --render map.png --table dxcc
 rm -rf "$lists"
 
 echo "$passed passed, $failed failed"
