@@ -26,13 +26,14 @@ std::vector<std::string> Names(const BearingTable& table) {
 }
 
 TEST(BearingTable, SortsByTheBearingAsPrintedThenByName) {
-    // 359.96 prints as 0.0: it leads, and ties with B's 0.0 go by name.
-    BearingTable table{{Row("C", 90), Row("B", 0.04), Row("A", 359.96), Row("D", 89.96)}};
+    // 359.96 prints as 0.0 and ties with 0.04, as 90.04 does with 90: ties
+    // go by name.
+    BearingTable table{{Row("X", 90), Row("Z", 359.96), Row("W", 90.04), Row("Y", 0.04)}};
     SortBearingTable(table);
-    EXPECT_EQ(Names(table), (std::vector<std::string>{"A", "B", "D", "C"}));
+    EXPECT_EQ(Names(table), (std::vector<std::string>{"Y", "Z", "W", "X"}));
     table.order = TableOrder::Name;
     SortBearingTable(table);
-    EXPECT_EQ(Names(table), (std::vector<std::string>{"A", "B", "C", "D"}));
+    EXPECT_EQ(Names(table), (std::vector<std::string>{"W", "X", "Y", "Z"}));
 }
 
 TEST(BearingTable, WritesFixedColumnsInTheUnitCutByCharacters) {
