@@ -18,11 +18,13 @@
 #include <optional>
 #include <ostream>
 
+#include "cli/BearingTableSource.h"
 #include "cli/DataFiles.h"
 #include "cli/MagneticAtHome.h"
 #include "cli/Messages.h"
 #include "cli/OutputFileDevice.h"
 #include "cli/PrintedPage.h"
+#include "cli/QueryAnswer.h"
 #include "device/LoggingDeviceContext.h"
 #include "device/QtDeviceContext.h"
 #include "export/PngWriter.h"
@@ -58,6 +60,17 @@ QString WriteError(const std::string& path, const OutputFile& file) {
 }
 
 // The map drawn onto one painter, logged when asked for.
+// Where the bearing table goes on a PDF page: beside a landscape map when
+// the map keeps three quarters of the page's height, else on the pages
+// after it.
+struct TablePlace {
+    const std::vector<std::string>* lines = nullptr;
+    CRect besideMap;
+    int pageWidth = 0;
+    int pageHeight = 0;
+    int fontHeight = 0;
+};
+
 struct Pass {
     const MapSettings& settings;
     std::string vectorPath;
@@ -71,15 +84,16 @@ struct Pass {
     double beamWidthDeg;
     RingChoice rings;
 
-    bool Draw(QPainter& painter, const QtDeviceContext::Facts& facts) const {
+    bool Draw(QPainter& painter, const QtDeviceContext::Facts& facts,
+              const TablePlace& table = {}) const {
         if (fonts != nullptr) fonts->Finish();
         QtDeviceContext device(painter, facts);
-        if (log == nullptr) return DrawOn(device);
+        if (log == nullptr) return DrawOn(device, table);
         LoggingDeviceContext logging(device, *log);
-        return DrawOn(logging);
+        return DrawOn(logging, table);
     }
 
-    bool DrawOn(CDC& dc) const {
+    bool DrawOn(CDC& dc, const TablePlace& table) const {
         MapFrame frame;
         MapRequest request = MapRequestFromSettings(settings);
         Caption caption = CaptionFromSettings(settings);
@@ -94,7 +108,12 @@ struct Pass {
             request.beamWidthDeg = beamWidthDeg;
         }
         AddRings(rings, request);
-        return DrawMapWithPaths(dc, request, caption, frame, vectorPath, paths) == 0;
+        if (DrawMapWithPaths(dc, request, caption, frame, vectorPath, paths) != 0) return false;
+        if (table.lines != nullptr && !table.lines->empty()) {
+            DrawBearingTable(dc, *table.lines, table.besideMap, table.pageWidth, table.pageHeight,
+                             table.fontHeight);
+        }
+        return true;
     }
 };
 
@@ -158,7 +177,16 @@ bool RenderPdf(const RenderRequest& request, const Pass& pass, OutputFile& out) 
     facts.horzRes = pdf.width();
     facts.vertRes = pdf.height();
     facts.client = CRect{0, 0, kDefaultClientSide, kDefaultClientSide};
-    return pass.Draw(painter, facts);
+    if (request.tableLines.empty()) return pass.Draw(painter, facts);
+    TablePlace table{&request.tableLines, {}, pdf.width(), pdf.height(), 0};
+    table.fontHeight = BearingTableFontHeight(std::min(pdf.width(), pdf.height()));
+    const int mapWidth = pdf.width() - BearingTableReservedWidth(table.fontHeight);
+    if (request.landscape && mapWidth * 4 >= pdf.height() * 3) {
+        // The map is laid out on the page's left part, as on a narrower page.
+        facts.horzRes = mapWidth;
+        table.besideMap = CRect{mapWidth + 2 * table.fontHeight, 0, pdf.width(), pdf.height()};
+    }
+    return pass.Draw(painter, facts, table);
 }
 
 bool CheckReadableFile(const std::string& path, const char* what, QString& error) {
@@ -387,10 +415,21 @@ void EndRenderOnTerminate(const RenderRequest& request) {
     std::set_terminate(EndRenderThatCannotGoOn);
 }
 
+bool ReadTable(RenderRequest& request, QString& error) {
+    LatLon home;
+    bool builtInHome = false;
+    if (!LoadHome(request.settingsPath, request.overrides, home, builtInHome, error)) return false;
+    const BearingTableSource source{request.tableSource, request.countryFilePath,
+                                    request.tableOrder, DistanceUnit::Km};
+    return ReadBearingTableLines(source, home, request.tableLines, error);
+}
+
 }  // namespace
 
 bool SettleRender(RenderRequest& request, QString& error) {
     EndRenderOnTerminate(request);
     if (request.vectorPath.empty()) request.vectorPath = FindDataFilePath("world.vec");
-    return request.logPath.empty() || CheckLogPath(request, error);
+    if (!request.logPath.empty() && !CheckLogPath(request, error)) return false;
+    const bool pdf = OutputKindOf(request.outputPath) == OutputKind::Pdf;
+    return request.tableSource.empty() || !pdf || ReadTable(request, error);
 }

@@ -11,6 +11,7 @@
 #include "cli/MapOverrides.h"
 #include "export/PixelBuffer.h"
 #include "geo/LatLon.h"
+#include "render/BearingTable.h"
 #include "settings/RingChoice.h"
 
 struct MapSettings;
@@ -41,7 +42,11 @@ struct RenderRequest {
     std::optional<double> declinationDeg;  // at home, for magnetic bearings
     std::optional<double> beamAzimuthDeg;  // --beam, in [0, 360)
     double beamWidthDeg = 60;              // --beamwidth
-    RingChoice rings;  // world.ini's [rings], then --units, --ring-step, --ring-count
+    RingChoice rings;             // world.ini's [rings], then --units, --ring-step, --ring-count
+    std::string countryFilePath;  // --cty; empty: the one CountryFilePath finds
+    std::string tableSource;      // --table FILE|dxcc; empty: no table
+    TableOrder tableOrder = TableOrder::Bearing;  // --sort
+    std::vector<std::string> tableLines;          // the table, read by SettleRender
 };
 
 enum class OutputKind { Png, Svg, Pdf };
@@ -69,7 +74,8 @@ struct RenderHeadStart {
 // against it too; false with one line in `error` when the log would
 // overwrite it. From then on a render that cannot go on (out of memory, a
 // thread that cannot start) ends the program at std::terminate with its
-// temporaries removed and one line said.
+// temporaries removed and one line said. A bearing table asked for is read
+// here too, so that a bad list fails before anything is written.
 bool SettleRender(RenderRequest& request, QString& error);
 
 // Renders the request; on failure returns false with one line in `error`

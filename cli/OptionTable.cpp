@@ -253,6 +253,35 @@ bool TakeBeamWidth(Values values, ProgramArguments& arguments, QString& error) {
     return true;
 }
 
+bool TakeCountryFile(Values values, ProgramArguments& arguments, QString&) {
+    arguments.request.countryFilePath = values[0];
+    return true;
+}
+
+bool TakeFormat(Values values, ProgramArguments& arguments, QString& error) {
+    const auto format = RowFormatNamed(values[0]);
+    if (!format) {
+        error = QStringLiteral("--format wants tsv or csv, not %1").arg(ShownValue(values[0]));
+        return false;
+    }
+    arguments.rowFormat = *format;
+    return true;
+}
+
+bool TakeTable(Values values, ProgramArguments& arguments, QString&) {
+    arguments.request.tableSource = values[0];
+    return true;
+}
+
+bool TakeSort(Values values, ProgramArguments& arguments, QString& error) {
+    if (values[0] != "bearing" && values[0] != "name") {
+        error = QStringLiteral("--sort wants bearing or name, not %1").arg(ShownValue(values[0]));
+        return false;
+    }
+    arguments.request.tableOrder = values[0] == "name" ? TableOrder::Name : TableOrder::Bearing;
+    return true;
+}
+
 constexpr std::string_view kPlaces = "LOCATOR|LAT,LON";
 
 constexpr std::array kOptions = {
@@ -261,8 +290,18 @@ constexpr std::array kOptions = {
     OptionRow{"--to", "",
               "Print for each TARGET: latitude, longitude, locator, short-path and long-path "
               "bearing, short-path and long-path km, tab-separated. A TARGET is a locator, "
-              "LAT,LON or \"LAT LON\".",
+              "LAT,LON, \"LAT LON\", a callsign or prefix (see --cty), or @FILE: a list, one "
+              "TARGET [LABEL] a line, # a comment.",
               kUsedByQuery, OptionGroup::Command, TakeTo},
+    OptionRow{"--cty", "FILE",
+              "The country file (cty.dat) that callsign and prefix targets are looked up in "
+              "(default $XDG_DATA_HOME/kartola/cty.dat, else the shipped one).",
+              kUsedByAll, OptionGroup::Map, TakeCountryFile},
+    OptionRow{"--format", "tsv|csv",
+              "With --to: a header line, then target, label, lat, lon, locator, sp, lp, "
+              "sp_dist, lp_dist, unit, entity, prefix, continent, cq and itu, tab-separated or "
+              "as RFC 4180 CSV.",
+              kUsedByQuery, OptionGroup::Map, TakeFormat},
     OptionRow{"--sun", "",
               "Print the subsolar point, then for home and each TARGET: latitude, longitude, "
               "locator, the Sun's elevation and azimuth, and the next sunrise, sunset, civil, "
@@ -321,6 +360,14 @@ constexpr std::array kOptions = {
               kUsedByRender, OptionGroup::Render, TakeBeam},
     OptionRow{"--beamwidth", "W", "The beam's width for --beam, above 0 up to 360 (default 60).",
               kUsedByRender, OptionGroup::Render, TakeBeamWidth},
+    OptionRow{"--table", "FILE|dxcc",
+              "With a PDF: a table of beam headings after the map (beside it on a landscape "
+              "page where it fits), from a target list or every DXCC entity of the country "
+              "file.",
+              kUsedByRender, OptionGroup::Render, TakeTable},
+    OptionRow{"--sort", "bearing|name",
+              "The order of --table's rows (default bearing: short path, clockwise from north).",
+              kUsedByRender, OptionGroup::Render, TakeSort},
     OptionRow{"--grayline", "",
               "Draw day, night and the civil, nautical and astronomical twilights at --time "
               "(with --render, -p or -pt).",

@@ -10,6 +10,7 @@
 
 #include "cli/HeadlessRender.h"
 #include "cli/RotatorOrder.h"
+#include "cli/TargetRows.h"
 
 // Every word the program takes on its command line, one row each: the
 // parser (OptionParser) walks this table, --help prints it, and a manual
@@ -26,17 +27,18 @@ std::optional<QSize> ParseSize(std::string_view text);
 
 // What the words ask for, as the rows fill it in.
 struct ProgramArguments {
-    bool render = false;                   // --render OUT
-    bool query = false;                    // --to
-    bool sun = false;                      // --sun
-    std::optional<std::int64_t> time;      // --time, POSIX seconds; none: now
-    bool help = false;                     // --help
-    bool version = false;                  // --version
-    RenderRequest request;                 // the output, the files and the map options
-    RotatorArguments rotator;              // --rotator and what to do with it
-    std::vector<std::string> words;        // no option: --to's targets
-    std::vector<std::string> qtArguments;  // Qt's own options, for a render's application
-    std::vector<const OptionRow*> given;   // every option, in order
+    bool render = false;                     // --render OUT
+    bool query = false;                      // --to
+    bool sun = false;                        // --sun
+    std::optional<std::int64_t> time;        // --time, POSIX seconds; none: now
+    bool help = false;                       // --help
+    bool version = false;                    // --version
+    RenderRequest request;                   // the output, the files and the map options
+    RotatorArguments rotator;                // --rotator and what to do with it
+    std::vector<std::string> words;          // no option: --to's targets
+    std::vector<std::string> qtArguments;    // Qt's own options, for a render's application
+    std::vector<const OptionRow*> given;     // every option, in order
+    RowFormat rowFormat = RowFormat::Plain;  // --format
 };
 
 // Which commands take an option (a set of bits).

@@ -43,7 +43,7 @@ void WarnOfIgnoredOptions(const ProgramArguments& arguments) {
         }
         return;
     }
-    for (const char* option : {"--page", "--landscape"}) {
+    for (const char* option : {"--page", "--landscape", "--table", "--sort"}) {
         if (Given(arguments, option)) {
             Fail(0, QStringLiteral("%1 is for PDF pages: ignored for %2")
                         .arg(QLatin1String(option), out));
@@ -71,6 +71,8 @@ TargetQuery QueryOf(const ProgramArguments& arguments) {
     query.settingsPath = arguments.request.settingsPath;
     query.overrides = arguments.request.overrides;
     query.unit = arguments.request.rings.unit;
+    query.countryFilePath = arguments.request.countryFilePath;
+    query.format = arguments.rowFormat;
     return query;
 }
 

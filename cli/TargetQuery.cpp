@@ -1,17 +1,106 @@
 #include "cli/TargetQuery.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "cli/MagneticAtHome.h"
 #include "cli/Messages.h"
 #include "cli/QueryAnswer.h"
+#include "cli/TargetList.h"
 #include "geo/HomePath.h"
-#include "text/PathText.h"
+
+namespace {
+
+// A target given on the command line, or a list of them.
+struct QueryItem {
+    std::optional<Target> target;
+    std::unique_ptr<TargetList> list;
+};
+
+std::optional<std::string> ListPath(const QString& text) {
+    if (!text.startsWith(QLatin1Char('@'))) return std::nullopt;
+    return text.mid(1).toStdString();
+}
+
+// Reads every list through to its end, so that a bad line is found before
+// anything is written.
+bool CheckList(TargetList& list, TargetResolver& resolver, int& status) {
+    Target target;
+    QString error;
+    for (;;) {
+        switch (list.Next(resolver, target, error, status)) {
+            case TargetList::Step::Target:
+                continue;
+            case TargetList::Step::End:
+                if (list.Rewind(error)) return true;
+                status = Fail(1, error);
+                return false;
+            case TargetList::Step::Bad:
+                Fail(status, error);
+                return false;
+        }
+    }
+}
+
+// The answer, written a block at a time.
+class AnswerWriter {
+public:
+    int Add(const std::string& line) {
+        m_lines += line;
+        return m_lines.size() >= kBlockBytes ? Flush() : 0;
+    }
+    int Flush() {
+        const int status = WriteAnswer(m_lines);
+        m_lines.clear();
+        return status;
+    }
+
+private:
+    static constexpr std::size_t kBlockBytes = 64 * 1024;
+    std::string m_lines;
+};
+
+int AnswerList(TargetList& list, TargetResolver& resolver, const TargetQuery& query, LatLon home,
+               const PathTextStyle& style, AnswerWriter& writer) {
+    Target target;
+    QString error;
+    int status = 0;
+    for (;;) {
+        switch (list.Next(resolver, target, error, status)) {
+            case TargetList::Step::Target:
+                status = writer.Add(
+                    RowLine(query.format, target, PathFromHome(home, target.position), style));
+                if (status != 0) return status;
+                continue;
+            case TargetList::Step::End:
+                return 0;
+            case TargetList::Step::Bad:
+                // The list changed since it was checked.
+                return Fail(status, error);
+        }
+    }
+}
+
+}  // namespace
 
 int RunTargetQuery(const TargetQuery& query) {
-    const auto targets = ReadTargets(query.targets);
-    if (!targets) return 2;
+    TargetResolver resolver(query.countryFilePath);
+    std::vector<QueryItem> items;
+    for (const QString& text : query.targets) {
+        QueryItem item;
+        QString error;
+        int status = 2;
+        if (const auto path = ListPath(text)) {
+            item.list = std::make_unique<TargetList>();
+            if (!item.list->Open(*path, error)) return Fail(1, error);
+            if (!CheckList(*item.list, resolver, status)) return status;
+        } else {
+            item.target = resolver.Resolve(text.toStdString(), error, status);
+            if (!item.target) return Fail(status, error);
+        }
+        items.push_back(std::move(item));
+    }
 
     LatLon home;
     bool builtInHome = false;
@@ -27,10 +116,15 @@ int RunTargetQuery(const TargetQuery& query) {
         if (!style.declinationDeg) return Fail(1, error);
         if (!warning.isEmpty()) Fail(0, warning);
     }
-    std::string lines;
-    for (const LatLon& target : *targets)
-        lines += TargetLine(target, PathFromHome(home, target), style) + '\n';
-    const int status = WriteAnswer(lines);
+    AnswerWriter writer;
+    int status = writer.Add(HeaderLine(query.format, style.declinationDeg.has_value()));
+    for (const QueryItem& item : items) {
+        if (status != 0) break;
+        status = item.list ? AnswerList(*item.list, resolver, query, home, style, writer)
+                           : writer.Add(RowLine(query.format, *item.target,
+                                                PathFromHome(home, item.target->position), style));
+    }
+    if (status == 0) status = writer.Flush();
     // Headings from a home the user never chose look like their own.
     if (status == 0 && builtInHome) SayBuiltInHome();
     return status;

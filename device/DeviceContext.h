@@ -127,4 +127,9 @@ public:
     // click in the window, the window closing, Cancel while printing. Asked
     // every few thousand points; a device log does not record it.
     virtual bool QueryAbort() { return false; }
+
+    // Ends the page and begins a blank one on a device of pages (a PDF, a
+    // printer): the printed bearing table's further pages. False, drawing
+    // nothing, on a device of one page.
+    virtual bool StartPage() { return false; }
 };

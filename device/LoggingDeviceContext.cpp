@@ -186,6 +186,11 @@ int LoggingDeviceContext::ShowCursor(bool show) {
     return m_device.ShowCursor(show);
 }
 
+bool LoggingDeviceContext::StartPage() {
+    m_log << "StartPage\n";
+    return m_device.StartPage();
+}
+
 int LoggingDeviceContext::PeekLeftButtonDown() {
     const int waiting = m_device.PeekLeftButtonDown();
     m_log << "PeekMessage " << waiting << '\n';

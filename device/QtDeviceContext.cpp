@@ -2,6 +2,7 @@
 
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QPagedPaintDevice>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
@@ -449,5 +450,10 @@ void QtDeviceContext::SelectClip(ClipShape shape, const CRect& box) {
 HCURSOR QtDeviceContext::SetCursor(HCURSOR cursor) { return std::exchange(m_cursor, cursor); }
 
 int QtDeviceContext::ShowCursor(bool show) { return m_cursorCount += show ? 1 : -1; }
+
+bool QtDeviceContext::StartPage() {
+    auto* pages = dynamic_cast<QPagedPaintDevice*>(m_painter.device());
+    return pages != nullptr && pages->newPage();
+}
 
 int QtDeviceContext::PeekLeftButtonDown() { return 0; }

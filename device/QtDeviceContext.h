@@ -55,6 +55,7 @@ public:
     void SelectClip(ClipShape shape, const CRect& box) override;
     win::HCURSOR SetCursor(win::HCURSOR cursor) override;
     int ShowCursor(bool show) override;
+    bool StartPage() override;
     int PeekLeftButtonDown() override;
 
 private:

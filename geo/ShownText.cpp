@@ -100,3 +100,12 @@ std::string ShownText(std::string_view text, std::size_t maxCharacters) {
     }
     return index < text.size() ? shown + "\u2026" : shown;
 }
+
+bool IsUtf8(std::string_view text) {
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t length = Utf8CharacterLength(text, at);
+        if (length == 0) return false;
+        at += length;
+    }
+    return true;
+}

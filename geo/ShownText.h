@@ -24,3 +24,6 @@ std::size_t Utf8CharacterLength(std::string_view text, std::size_t index);
 // not UTF-8 written as \xff, and cut after `maxCharacters` characters with
 // an ellipsis.
 std::string ShownText(std::string_view text, std::size_t maxCharacters = 60);
+
+// True when all of `text` is well-formed UTF-8 (see Utf8CharacterLength).
+bool IsUtf8(std::string_view text);

@@ -1029,6 +1029,118 @@ else
     echo "FAIL manual_lists_every_option:$missing"
     failed=$((failed + 1))
 fi
+# Callsigns and prefixes through the country file (the shipped one, from
+# beside the program, or --cty's); target lists, @FILE.
+lists=$(mktemp -d)
+printf 'Malta:  15:  28:  EU:  35.88:  -14.42:  -1.0:  9H:\n    9H,=9H1AW(14);\n' >"$lists/small.dat"
+printf 'FN20 New Jersey, "home" # a comment\r\n\n# only a comment\r\n9h1aw\tMalta\r\n' >"$lists/crlf.txt"
+check_stdout to_callsign_and_prefix "35.880000${tab}14.420000${tab}JM75fv${tab}169.4${tab}349.4${tab}1381.7${tab}38625.2
+37.600000${tab}-91.870000${tab}EM47bo${tab}305.3${tab}125.3${tab}7877.5${tab}32110.3" -- \
+    --to 9H1AW k1ttt --home JN58td
+check_stdout to_list_crlf_and_comments "40.500000${tab}-75.000000${tab}FN20mm${tab}297.8${tab}117.8${tab}6588.7${tab}33395.7
+35.880000${tab}14.420000${tab}JM75fv${tab}169.4${tab}349.4${tab}1381.7${tab}38625.2
+41.900000${tab}12.430000${tab}JN61fv${tab}174.5${tab}354.5${tab}697.0${tab}39310.6" -- \
+    --to @"$lists/crlf.txt" 1A --home JN58td
+check_stdout to_tsv_with_entity "target${tab}label${tab}lat${tab}lon${tab}locator${tab}sp${tab}lp${tab}sp_dist${tab}lp_dist${tab}unit${tab}entity${tab}prefix${tab}continent${tab}cq${tab}itu
+9H1AW${tab}${tab}35.880000${tab}14.420000${tab}JM75fv${tab}169.4${tab}349.4${tab}1381.7${tab}38625.2${tab}km${tab}Malta${tab}9H${tab}EU${tab}14${tab}28
+FN20${tab}${tab}40.500000${tab}-75.000000${tab}FN20mm${tab}297.8${tab}117.8${tab}6588.7${tab}33395.7${tab}km${tab}${tab}${tab}${tab}${tab}" -- \
+    --to 9H1AW FN20 --format tsv --cty "$lists/small.dat" --home JN58td
+# CSV as a spreadsheet reads it: Python's csv module, quotes and all, gives
+# back the TSV's fields.
+tsv=$("$kartola" --to @"$lists/crlf.txt" --format tsv --home JN58td 2>/dev/null)
+csv_fields=$("$kartola" --to @"$lists/crlf.txt" --format csv --home JN58td 2>/dev/null |
+    /usr/bin/python3 -c 'import csv, sys; [print("\t".join(row)) for row in csv.reader(sys.stdin)]')
+csv_ends=$("$kartola" --to FN20 --format csv --home JN58td 2>/dev/null | od -An -c | grep -c '\\r  \\n')
+if [ -n "$tsv" ] && [ "$tsv" = "$csv_fields" ] && [ "$csv_ends" -ge 1 ] &&
+    [[ "$tsv" == *'New Jersey, "home"'* ]]; then
+    passed=$((passed + 1))
+else
+    echo "FAIL csv_read_back: '$csv_fields' is not '$tsv' (CR LF ends: $csv_ends)"
+    failed=$((failed + 1))
+fi
+# A newer country file of the user's is read before the shipped one.
+mkdir -p "$lists/data/kartola" && cp "$lists/small.dat" "$lists/data/kartola/cty.dat"
+users=$(XDG_DATA_HOME="$lists/data" "$kartola" --to 9H1AW --format tsv --home JN58td 2>/dev/null | cut -f14)
+if [ "$users" = "$(printf 'cq\n14')" ]; then
+    passed=$((passed + 1))
+else
+    echo "FAIL user_country_file: the CQ zone is '$users', not the user's file's 14"
+    failed=$((failed + 1))
+fi
+CAUSE='bad target Q1ABC: no callsign or prefix' check to_call_of_no_entity 2 "" "" -- --to FN20 Q1ABC
+CAUSE='--format wants tsv or csv' check to_bad_format 2 "" "" -- --to FN20 --format xls
+CAUSE='country file . is a folder' check cty_folder 1 "" "" -- --to K1ABC --cty .
+SETUP='head -c 20000000 /dev/zero >big.dat' CAUSE='country file big.dat is larger than 16 MB' \
+    check cty_too_large 1 "" "" -- --to K1ABC --cty big.dat
+# A bad list is one line naming the file and the line, and nothing is
+# written, not even the targets before it.
+for row in "folder|mkdir list|target list list is a folder|1" \
+    "pipe|mkfifo list|target list list is not a regular file|1" \
+    "missing|:|target list list does not exist|1" \
+    "one_gigabyte_of_nothing|truncate -s 1G list|list line 1 is longer than 4096 bytes|2" \
+    "not_utf8|printf 'FN20\\n\\xff\\xfe\\n' >list|list line 2 is not UTF-8|2" \
+    "line_of_1_mb|{ echo FN20; printf '%01048576d\\n' 0; } >list|list line 2 is longer|2" \
+    "label_alone|printf 'FN20\\n# home\\nMy station\\n' >list|list line 3: bad target My|2" \
+    "call_of_no_entity|printf 'FN20\\r\\nQ1ABC Nowhere\\r\\n' >list|list line 2: bad target Q1ABC|2"; do
+    IFS='|' read -r name setup cause status <<<"$row"
+    work=$(mktemp -d)
+    (cd "$work" && eval "$setup" && timeout 60 "$kartola" --to FN20 @list --home JN58td >stdout.txt 2>stderr.txt)
+    got=$?
+    if [ "$got" -eq "$status" ] && [ ! -s "$work/stdout.txt" ] && grep -q -e "$cause" "$work/stderr.txt" &&
+        [ "$(grep -c . "$work/stderr.txt")" -eq 1 ]; then
+        passed=$((passed + 1))
+    else
+        echo "FAIL list_$name: status $got, not $status, or stdout not empty, or not '$cause'"
+        sed 's/^/    stderr: /' "$work/stderr.txt"
+        failed=$((failed + 1))
+    fi
+    rm -rf "$work"
+done
+# The printed bearing table, read back from the PDF: every row's locator,
+# bearings and distance are --to's for the same list.
+printf 'FN20 New Jersey\n9H1AW Malta club\nPM95\nk1ttt\n-33.92,18.42 Cape Town\nVK2AB\n' >"$lists/table.txt"
+(cd "$lists" && "$kartola" --render table.pdf --table table.txt --home JN58td --sort bearing 2>/dev/null)
+table_rows=$(pdftotext -layout "$lists/table.pdf" - 2>/dev/null |
+    grep -E ' [A-R]{2}[0-9]{2}[a-x]{2} +[0-9.]+ +[0-9.]+ +[0-9.]+' |
+    sed -E 's/.* ([A-R]{2}[0-9]{2}[a-x]{2}) +([0-9.]+) +([0-9.]+) +([0-9.]+).*/\1 \2 \3 \4/')
+to_rows=$("$kartola" --to @"$lists/table.txt" --home JN58td 2>/dev/null | cut -f3-6 | tr '\t' ' ' |
+    sort -t' ' -k2,2n -s)
+if [ -n "$table_rows" ] && [ "$table_rows" = "$to_rows" ] &&
+    [ "$(pdfinfo "$lists/table.pdf" | sed -n 's/^Pages: *//p')" = 2 ] &&
+    ! pdftotext -f 1 -l 1 "$lists/table.pdf" - | grep -q 'Malta club'; then
+    passed=$((passed + 1))
+else
+    echo "FAIL table_read_back: the PDF's rows"
+    echo "$table_rows" | sed 's/^/    /'
+    echo "    are not --to's"
+    echo "$to_rows" | sed 's/^/    /'
+    failed=$((failed + 1))
+fi
+# Every DXCC entity on a landscape page: the first rows beside the map, the
+# rest on further pages, each with its header; by name on request.
+(cd "$lists" && "$kartola" --render dxcc.pdf --table dxcc --landscape --sort name --home JN58td 2>/dev/null)
+# The first page's right part alone (points from its left), clear of the map.
+first_page=$(pdftotext -layout -f 1 -l 1 -x 550 -y 0 -W 400 -H 700 "$lists/dxcc.pdf" - 2>/dev/null)
+entities=$({ echo "$first_page" && pdftotext -layout -f 2 "$lists/dxcc.pdf" - 2>/dev/null; } |
+    grep -cE ' [A-R]{2}[0-9]{2}[a-x]{2} ')
+pages=$(pdfinfo "$lists/dxcc.pdf" 2>/dev/null | sed -n 's/^Pages: *//p')
+headers=$(pdftotext -layout "$lists/dxcc.pdf" - 2>/dev/null | grep -c 'Name  *Entity')
+if [ "$entities" -eq 340 ] && [[ "$first_page" == *"1A  "*"Sov Mil Order of Malta"* ]] &&
+    [ "$pages" -ge 2 ] && [ "$headers" -eq "$pages" ]; then
+    passed=$((passed + 1))
+else
+    echo "FAIL table_dxcc_landscape: $entities rows, $pages pages, $headers headers"
+    failed=$((failed + 1))
+fi
+SETUP='printf "FN20\nQ1ABC\n" >list' CAUSE='target list list line 2: bad target Q1ABC' \
+    check table_bad_line 2 "" "map.pdf" -- --render map.pdf --table list
+CAUSE='target list nothing does not exist' check table_missing 2 "" "map.pdf" -- \
+    --render map.pdf --table nothing
+CAUSE='--sort wants bearing or name' check table_bad_sort 2 "" "map.pdf" -- \
+    --render map.pdf --table dxcc --sort size
+CAUSE='--table is for PDF pages: ignored' check table_on_png 0 "map.png" "" -- \
+    --render map.png --table dxcc
+rm -rf "$lists"
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -36,6 +36,8 @@ LAYERS = {
     "settings": ("text", "geo", "files"),
     # The world.vec reader; it reads its numbers with text's decimals.
     "vector": ("text", "files"),
+    # The country file of callsigns and prefixes (cty.dat), read safely.
+    "dxcc": ("geo", "files"),
     # The drawing pass: numbers (geo's MapRequest) and texts (a Caption) in,
     # device calls out; it never sees the settings.
     "render": ("device", "text", "geo", "vector"),
@@ -47,16 +49,16 @@ LAYERS = {
     # The headless command line: --render, --to and their options; the
     # rotator commands, in a module of their own.
     "cli": ("export", "render", "device", "rotator", "settings", "text", "geo",
-            "files"),
+            "files", "dxcc"),
     # The window program. It starts from the command line's set-up and finds
     # its data as the command line does.
     "shell": ("cli", "render", "device", "rotator", "settings", "text", "geo",
-              "files"),
+              "files", "dxcc"),
     # Tests and benchmarks may reach every layer, but not each other.
     "tests": ("shell", "cli", "export", "render", "vector", "device", "rotator",
-              "settings", "text", "geo", "files"),
+              "settings", "text", "geo", "files", "dxcc"),
     "bench": ("shell", "cli", "export", "render", "vector", "device", "rotator",
-              "settings", "text", "geo", "files"),
+              "settings", "text", "geo", "files", "dxcc"),
     # Scripts; no C++ of the program.
     "tools": (),
 }

@@ -1,0 +1,73 @@
+#include "cli/BearingTableSource.h"
+
+#include "cli/TargetList.h"
+#include "geo/HomePath.h"
+#include "geo/Maidenhead.h"
+
+namespace {
+
+BearingTableRow RowTo(LatLon home, LatLon position, std::string name, const DxccMatch* dxcc) {
+    const HomePath path = PathFromHome(home, position);
+    BearingTableRow row;
+    row.name = std::move(name);
+    row.locator = LocatorOf(position);
+    row.shortBearingDeg = path.shortBearingDeg;
+    row.longBearingDeg = path.longBearingDeg;
+    row.shortKm = path.shortKm;
+    if (dxcc != nullptr) {
+        row.entity = dxcc->entity->name;
+        row.cqZone = dxcc->cqZone;
+        row.ituZone = dxcc->ituZone;
+    }
+    return row;
+}
+
+bool ReadEntities(TargetResolver& resolver, LatLon home, BearingTable& table, QString& error) {
+    const CountryFile* countries = resolver.Countries(error);
+    if (countries == nullptr) return false;
+    for (const DxccEntity& entity : countries->Entities()) {
+        if (entity.waeOnly) continue;
+        const DxccMatch match{&entity,       entity.prefix,  entity.continent,
+                              entity.cqZone, entity.ituZone, entity.position};
+        table.rows.push_back(RowTo(home, entity.position, entity.prefix, &match));
+    }
+    return true;
+}
+
+bool ReadList(const std::string& path, TargetResolver& resolver, LatLon home, BearingTable& table,
+              QString& error) {
+    TargetList list;
+    if (!list.Open(path, error)) return false;
+    Target target;
+    int status = 0;
+    for (;;) {
+        switch (list.Next(resolver, target, error, status)) {
+            case TargetList::Step::Target:
+                table.rows.push_back(RowTo(home, target.position,
+                                           target.label.empty() ? target.text : target.label,
+                                           target.dxcc ? &*target.dxcc : nullptr));
+                continue;
+            case TargetList::Step::End:
+                return true;
+            case TargetList::Step::Bad:
+                return false;
+        }
+    }
+}
+
+}  // namespace
+
+bool ReadBearingTableLines(const BearingTableSource& source, LatLon home,
+                           std::vector<std::string>& lines, QString& error) {
+    TargetResolver resolver(source.countryFilePath);
+    BearingTable table;
+    table.order = source.order;
+    table.unit = source.unit;
+    const bool read = source.source == "dxcc"
+                          ? ReadEntities(resolver, home, table, error)
+                          : ReadList(source.source, resolver, home, table, error);
+    if (!read) return false;
+    SortBearingTable(table);
+    lines = BearingTableLines(table);
+    return true;
+}
