@@ -57,7 +57,8 @@ BENCHMARK(BM_ToList)
     ->Unit(benchmark::kMillisecond);
 
 void BM_DxccTableOnPdf(benchmark::State& state) {
-    const BearingTableSource source{"dxcc", KARTOLA_CTY_DAT, TableOrder::Bearing, DistanceUnit::Km};
+    const BearingTableSource source{"dxcc", KARTOLA_CTY_DAT, TableOrder::Bearing, DistanceUnit::Km,
+                                    std::nullopt};
     for (auto _ : state) {
         std::vector<std::string> lines;
         QString error;

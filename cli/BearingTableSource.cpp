@@ -63,6 +63,7 @@ bool ReadBearingTableLines(const BearingTableSource& source, LatLon home,
     BearingTable table;
     table.order = source.order;
     table.unit = source.unit;
+    table.declinationDeg = source.declinationDeg;
     const bool read = source.source == "dxcc"
                           ? ReadEntities(resolver, home, table, error)
                           : ReadList(source.source, resolver, home, table, error);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@ struct BearingTableSource {
     std::string countryFilePath;  // --cty; empty: the one CountryFilePath finds
     TableOrder order = TableOrder::Bearing;
     DistanceUnit unit = DistanceUnit::Km;
+    std::optional<double> declinationDeg;  // with magnetic bearings: at home, degrees east
 };
 
 // The table's lines (see BearingTableLines), sorted, with bearings and

@@ -180,7 +180,8 @@ bool RenderPdf(const RenderRequest& request, const Pass& pass, OutputFile& out) 
     if (request.tableLines.empty()) return pass.Draw(painter, facts);
     TablePlace table{&request.tableLines, {}, pdf.width(), pdf.height(), 0};
     table.fontHeight = BearingTableFontHeight(std::min(pdf.width(), pdf.height()));
-    const int mapWidth = pdf.width() - BearingTableReservedWidth(table.fontHeight);
+    const int mapWidth =
+        pdf.width() - BearingTableReservedWidth(table.fontHeight, request.tableLines);
     if (request.landscape && mapWidth * 4 >= pdf.height() * 3) {
         // The map is laid out on the page's left part, as on a narrower page.
         facts.horzRes = mapWidth;
@@ -419,8 +420,13 @@ bool ReadTable(RenderRequest& request, QString& error) {
     LatLon home;
     bool builtInHome = false;
     if (!LoadHome(request.settingsPath, request.overrides, home, builtInHome, error)) return false;
-    const BearingTableSource source{request.tableSource, request.countryFilePath,
-                                    request.tableOrder, DistanceUnit::Km};
+    BearingTableSource source{request.tableSource, request.countryFilePath, request.tableOrder,
+                              request.rings.unit, std::nullopt};
+    if (request.magnetic) {
+        QString warning;  // said once, when the map's declination is found
+        source.declinationDeg = DeclinationAtHome(home, request.sunUtcSeconds, error, warning);
+        if (!source.declinationDeg) return false;
+    }
     return ReadBearingTableLines(source, home, request.tableLines, error);
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "geo/MagneticDeclination.h"
 #include "geo/ShownText.h"
 #include "text/PathText.h"
 
@@ -36,12 +37,14 @@ std::string Zone(int zone) { return zone > 0 ? std::to_string(zone) : std::strin
 
 std::string Line(std::string_view name, std::string_view entity, std::string_view locator,
                  std::string_view shortBearing, std::string_view longBearing,
-                 std::string_view distance, std::string_view cq, std::string_view itu) {
+                 std::string_view distance, std::string_view cq, std::string_view itu,
+                 std::optional<std::string_view> magnetic) {
     std::string line = Cell(name, kNameChars) + " " + Cell(entity, kEntityChars) + " " +
                        Cell(locator, kLocatorChars) + Cell(shortBearing, kBearingChars, true) +
                        Cell(longBearing, kBearingChars, true) +
                        Cell(distance, kDistanceChars, true) + Cell(cq, kZoneChars, true) +
                        Cell(itu, kZoneChars, true);
+    if (magnetic) line += Cell(*magnetic, kBearingChars, true);
     line.erase(line.find_last_not_of(' ') + 1);
     return line;
 }
@@ -75,28 +78,29 @@ std::vector<std::string> BearingTableLines(const BearingTable& table) {
     const double kmPerUnit = KmPerUnit(table.unit);
     std::vector<std::string> lines;
     lines.reserve(table.rows.size() + 1);
-    lines.push_back(
-        Line("Name", "Entity", "Locator", "SP", "LP", UnitName(table.unit), "CQ", "ITU"));
+    const auto magneticHeader =
+        table.declinationDeg ? std::optional<std::string_view>("MSP") : std::nullopt;
+    lines.push_back(Line("Name", "Entity", "Locator", "SP", "LP", UnitName(table.unit), "CQ", "ITU",
+                         magneticHeader));
     for (const BearingTableRow& row : table.rows) {
+        std::optional<std::string> magnetic;
+        if (table.declinationDeg)
+            magnetic = Bearing(MagneticBearing(row.shortBearingDeg, *table.declinationDeg));
         lines.push_back(Line(row.name, row.entity, row.locator, Bearing(row.shortBearingDeg),
                              Bearing(row.longBearingDeg), Printed(1, row.shortKm / kmPerUnit),
-                             Zone(row.cqZone), Zone(row.ituZone)));
+                             Zone(row.cqZone), Zone(row.ituZone), magnetic));
     }
     return lines;
 }
 
-std::size_t BearingTableWidthChars() {
-    return kNameChars + 1 + kEntityChars + 1 + kLocatorChars + 2 * kBearingChars + kDistanceChars +
-           2 * kZoneChars;
-}
-
 int BearingTableFontHeight(int shortSide) { return std::max(shortSide / kPageHeightsPerFont, 1); }
 
-int BearingTableReservedWidth(int fontHeight) {
+int BearingTableReservedWidth(int fontHeight, const std::vector<std::string>& lines) {
     // Liberation Mono advances 1229/2048 of its height; 0.62 leaves room.
     constexpr int kAdvancePer100 = 62;
-    return static_cast<int>(BearingTableWidthChars() + kGapChars) * fontHeight * kAdvancePer100 /
-           100;
+    // The header is ASCII and reaches the last column: it is the widest.
+    const std::size_t widthChars = lines.empty() ? 0 : lines.front().size();
+    return static_cast<int>(widthChars + kGapChars) * fontHeight * kAdvancePer100 / 100;
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@ struct BearingTable {
     std::vector<BearingTableRow> rows;
     DistanceUnit unit = DistanceUnit::Km;
     TableOrder order = TableOrder::Bearing;
+    // With magnetic bearings: the declination at home, degrees east.
+    std::optional<double> declinationDeg;
 };
 
 // The rows in the table's order: by short-path bearing (what lies in the
@@ -41,20 +44,19 @@ void SortBearingTable(BearingTable& table);
 // the rows are in:
 //   "Name         Entity                   Locator     SP     LP     km  CQ ITU"
 //   "9H           Malta                    JM75fv   169.4  349.4 1381.7  15  28"
-// Names and entities too long are cut to their column, by characters.
+// and with magnetic bearings one more column, "MSP", the magnetic
+// short-path bearing. Names and entities too long are cut to their column,
+// by characters.
 std::vector<std::string> BearingTableLines(const BearingTable& table);
-
-// The widest line of BearingTableLines, in characters.
-std::size_t BearingTableWidthChars();
 
 // The font height of the table on a page of `shortSide` device units, in
 // device units: about 6.5 points whatever the resolution.
 int BearingTableFontHeight(int shortSide);
 
-// How much of a page's width the table takes beside a map, in device
-// units, its gap included: for a monospace face whose advance is 0.6 of
-// its height, with a little to spare.
-int BearingTableReservedWidth(int fontHeight);
+// How much of a page's width the table of `lines` (BearingTableLines)
+// takes beside a map, in device units, its gap included: for a monospace
+// face whose advance is 0.6 of its height, with a little to spare.
+int BearingTableReservedWidth(int fontHeight, const std::vector<std::string>& lines);
 
 // Draws `lines` in a monospace face `fontHeight` device units high: first
 // into `firstBox` (beside the map; an empty box draws nothing there), then

@@ -51,6 +51,22 @@ TEST(BearingTable, WritesFixedColumnsInTheUnitCutByCharacters) {
     EXPECT_EQ(lines[2], "9H                                    JN58td    169.4  349.4    666.6");
 }
 
+// With magnetic bearings the table gains the magnetic short path, true less
+// the declination, and the room kept beside a map grows with it.
+TEST(BearingTable, MagneticBearingsAddAColumnAndItsRoom) {
+    BearingTable table{{Row("9H", 169.4), Row("N", 2)}};
+    const std::vector<std::string> trueOnly = BearingTableLines(table);
+    table.declinationDeg = 4.4;
+    const std::vector<std::string> lines = BearingTableLines(table);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], trueOnly[0] + "    MSP");
+    EXPECT_EQ(lines[1],
+              "9H                                    JN58td    169.4  349.4   1234.6        165.0");
+    EXPECT_EQ(lines[2],
+              "N                                     JN58td      2.0  182.0   1234.6        357.6");
+    EXPECT_GT(BearingTableReservedWidth(100, lines), BearingTableReservedWidth(100, trueOnly));
+}
+
 // A device of pages: each StartPage is counted, and the lines drawn are kept.
 class PagedDevice : public FakeDeviceContext {
 public:

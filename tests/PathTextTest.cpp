@@ -114,7 +114,8 @@ TEST(PathText, DistancesAreInTheChosenUnit) {
                   std::string("51.600000\t-0.500000\tIO91so\t51.2\t231.2\t") + c.distances);
     }
     // Home reads as home in any unit.
-    EXPECT_EQ(PathLabel(PathFromHome(kJfk, kJfk), DistanceUnit::NauticalMile), "0.0\u00b0 0 nmi");
+    EXPECT_EQ(PathLabel(PathFromHome(kJfk, kJfk), {std::nullopt, DistanceUnit::NauticalMile}),
+              "0.0\u00b0 0 nmi");
 }
 
 TEST(PathText, BearingThatRoundsToFullCircleReadsZero) {
