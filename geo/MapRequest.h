@@ -23,4 +23,8 @@ struct MapRequest {
     // The grey line of the Sun at an instant, POSIX seconds (UTC).
     bool greyLine = false;
     std::int64_t sunUtcSeconds = 0;
+    // Names placed so that none hides another, and the locator grid.
+    bool countryLabels = false;
+    bool prefixLabels = false;
+    bool maidenheadGrid = false;
 };
