@@ -19,6 +19,8 @@
 #include <ostream>
 
 #include "cli/DataFiles.h"
+#include "cli/LabelData.h"
+#include "cli/Messages.h"
 #include "cli/OutputFileDevice.h"
 #include "cli/PrintedPage.h"
 #include "device/LoggingDeviceContext.h"
@@ -64,6 +66,8 @@ struct Pass {
     FontconfigReading* fonts;          // read ahead on a thread, or by Qt itself
     bool greyLine;
     std::int64_t sunUtcSeconds;
+    const LabelChoice& labelChoice;
+    const MapLabelData& labels;
 
     bool Draw(QPainter& painter, const QtDeviceContext::Facts& facts) const {
         if (fonts != nullptr) fonts->Finish();
@@ -79,7 +83,8 @@ struct Pass {
         Caption caption = CaptionFromSettings(settings);
         std::string sunLine;
         if (greyLine) AddGreyLine(sunUtcSeconds, request, caption, sunLine);
-        return DrawMapWithPaths(dc, request, caption, frame, vectorPath, paths) == 0;
+        ApplyLabelChoice(labelChoice, request);
+        return DrawLabelledMap(dc, request, caption, frame, vectorPath, paths, labels) == 0;
     }
 };
 
@@ -236,13 +241,18 @@ bool WriteRender(const RenderRequest& request, const MapSettings& settings,
     if (!request.logPath.empty()) {
         log << "# Kartola " << KARTOLA_VERSION << "\n# world.vec: " << vectorPath << '\n';
     }
+    std::vector<QString> labelWarnings;
+    const MapLabelData labels = LoadMapLabels(request.labels, labelWarnings);
+    for (const QString& warning : labelWarnings) Fail(0, warning);
     const Pass pass{settings,
                     vectorPath,
                     request.logPath.empty() ? nullptr : &log,
                     paths,
                     fonts,
                     request.greyLine,
-                    request.sunUtcSeconds};
+                    request.sunUtcSeconds,
+                    request.labels,
+                    labels};
     if (!Render(request, pass, pixels, out, error)) {
         if (error.isEmpty() && out.Failed()) error = WriteError(request.outputPath, out);
         if (error.isEmpty())

@@ -11,6 +11,7 @@
 #include "cli/MapOverrides.h"
 #include "export/PixelBuffer.h"
 #include "geo/LatLon.h"
+#include "settings/LabelChoice.h"
 
 struct MapSettings;
 
@@ -36,6 +37,7 @@ struct RenderRequest {
     MapOverrides overrides;
     bool greyLine = false;           // --grayline
     std::int64_t sunUtcSeconds = 0;  // its instant, POSIX seconds
+    LabelChoice labels;              // --labels
 };
 
 enum class OutputKind { Png, Svg, Pdf };
