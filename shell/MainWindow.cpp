@@ -18,6 +18,7 @@
 #include <QShortcut>
 #include <QStatusBar>
 #include <cstdio>
+#include <tuple>
 
 #include "cli/DataFiles.h"
 #include "cli/PrintedPage.h"
@@ -25,6 +26,7 @@
 #include "files/OutputFile.h"
 #include "settings/Options.h"
 #include "shell/GreyLineControl.h"
+#include "shell/LabelControl.h"
 #include "shell/LocationDialog.h"
 #include "shell/MapExport.h"
 #include "shell/MapPrinting.h"
@@ -68,6 +70,7 @@ MainWindow::MainWindow(StartPlace start, const std::string& settingsPath, const 
     Options options = Options::Load(optionsFile);
     m_greyLine = new GreyLineControl(*m_view, *this, clock != nullptr ? *clock : systemClock,
                                      options, optionsFile);
+    m_labels = new LabelControl(*m_view, *this, options, optionsFile);
     ShowOptionsWarnings(options);
     resize(kWindowWidth, kWindowHeight);
     setWindowIcon(QIcon(QStringLiteral(":/kartola.svg")));
@@ -131,6 +134,19 @@ void MainWindow::CreateViewMenu(QMenu* view) {
             [this, greyLine] { greyLine->setChecked(m_greyLine->Shown()); });
     AddCommand(view, QStringLiteral("&Time..."), kSunTime, [this] { m_greyLine->AskTime(); });
     AddCommand(view, QStringLiteral("&Now"), kSunNow, [this] { m_greyLine->FollowClock(); });
+    view->addSeparator();
+    for (const auto& [text, command, kind] :
+         {std::tuple{QStringLiteral("&Country names"), kCountryNames, &LabelChoice::countries},
+          std::tuple{QStringLiteral("&Prefixes"), kPrefixNames, &LabelChoice::prefixes},
+          std::tuple{QStringLiteral("&Maidenhead grid"), kMaidenheadGrid, &LabelChoice::grid}}) {
+        AddCommand(view, text, command, [this, kind = kind] { m_labels->Toggle(kind); });
+        QAction* item = view->actions().constLast();
+        item->setCheckable(true);
+        item->setChecked(m_labels->Choice().*kind);
+        // The tick follows the choice, also when help mode kept it from changing.
+        connect(item, &QAction::triggered, this,
+                [this, item, kind = kind] { item->setChecked(m_labels->Choice().*kind); });
+    }
 }
 
 void MainWindow::AddCommand(QWidget* menu, const QString& text, Command command,

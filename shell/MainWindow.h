@@ -11,6 +11,7 @@
 #include "shell/WindowData.h"
 
 class GreyLineControl;
+class LabelControl;
 class MapView;
 struct MapSettings;
 class Options;
@@ -79,6 +80,7 @@ private:
 
     MapView* m_view;
     GreyLineControl* m_greyLine = nullptr;
+    LabelControl* m_labels = nullptr;
     SettingsFile m_settingsFile;  // the world.loc read, and where Save writes
     HelpWindow m_help;
     std::unique_ptr<QPrinter> m_printer;

@@ -13,6 +13,7 @@
 
 #include "cli/DataFiles.h"
 #include "device/QtDeviceContext.h"
+#include "render/MapLabels.h"
 #include "render/PathOverlay.h"
 #include "settings/MapRequestFromSettings.h"
 #include "shell/MapReadout.h"
@@ -71,16 +72,23 @@ private:
     int m_overrides = 0;
 };
 
-// One pass of the map with its paths, and the grey line when there is an
-// instant for it.
+// The names shown over the map and what they are read from.
+struct ViewLabels {
+    LabelChoice choice;
+    std::shared_ptr<const MapLabelData> data;
+};
+
+// One pass of the map with its paths, the grey line when there is an
+// instant for it, and the names chosen.
 int DrawViewMap(CDC& dc, const MapSettings& settings, std::optional<std::int64_t> sunUtcSeconds,
-                MapFrame& frame, const std::string& vectorPath,
-                const std::vector<LatLon>& targets) {
+                MapFrame& frame, const std::string& vectorPath, const std::vector<LatLon>& targets,
+                const ViewLabels& labels) {
     MapRequest request = MapRequestFromSettings(settings);
     Caption caption = CaptionFromSettings(settings);
     std::string sunLine;
     if (sunUtcSeconds) AddGreyLine(*sunUtcSeconds, request, caption, sunLine);
-    return DrawMapWithPaths(dc, request, caption, frame, vectorPath, targets);
+    ApplyLabelChoice(labels.choice, request);
+    return DrawLabelledMap(dc, request, caption, frame, vectorPath, targets, *labels.data);
 }
 
 // world.vec of the current folder, else the world data shipped with us.
@@ -108,7 +116,8 @@ MapView::~MapView() {
 }
 
 int MapView::DrawMap(CDC& dc) {
-    return DrawViewMap(dc, m_settings, m_sunUtcSeconds, m_frame, VectorFilePath(), m_pathTargets);
+    return DrawViewMap(dc, m_settings, m_sunUtcSeconds, m_frame, VectorFilePath(), m_pathTargets,
+                       {m_labelChoice, m_labelData});
 }
 
 void MapView::Redraw() {
@@ -170,7 +179,8 @@ void MapView::StartScreenPass() {
     auto clickWaiting = m_clickWaiting;
     QPointer<MapView> view(this);
     m_drawing.start([=, this, settings = m_settings, targets = m_pathTargets, sun = m_sunUtcSeconds,
-                     vectorPath = VectorFilePath()] {
+                     vectorPath = VectorFilePath(),
+                     labels = ViewLabels{m_labelChoice, m_labelData}] {
         QImage picture = NewPicture((QSizeF(size) * ratio).toSize());
         if (picture.isNull()) {  // no memory for it
             QMetaObject::invokeMethod(
@@ -189,7 +199,7 @@ void MapView::StartScreenPass() {
         {
             QPainter painter(&picture);
             WindowDeviceContext dc(painter, facts, clickWaiting);
-            drawn = DrawViewMap(dc, settings, sun, frame, vectorPath, targets) == 0;
+            drawn = DrawViewMap(dc, settings, sun, frame, vectorPath, targets, labels) == 0;
         }
         QMetaObject::invokeMethod(
             qApp,

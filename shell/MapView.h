@@ -12,6 +12,8 @@
 #include "device/DeviceContext.h"
 #include "geo/LatLon.h"
 #include "geo/MapFrame.h"
+#include "render/MapLabels.h"
+#include "settings/LabelChoice.h"
 #include "settings/MapSettings.h"
 #include "shell/DrawnMap.h"
 
@@ -62,6 +64,11 @@ public:
         m_sunUtcSeconds = sunUtcSeconds;
     }
     std::optional<std::int64_t> SunInstant() const { return m_sunUtcSeconds; }
+    // The names drawn over the map and the data they are read from.
+    void SetLabels(const LabelChoice& choice, std::shared_ptr<const MapLabelData> labelData) {
+        m_labelChoice = choice;
+        m_labelData = std::move(labelData);
+    }
 
     MapSettings& Settings() { return m_settings; }
     const MapFrame& Frame() const { return m_frame; }
@@ -105,6 +112,8 @@ private:
     MapFrame m_frame;
     std::vector<LatLon> m_pathTargets;
     std::optional<std::int64_t> m_sunUtcSeconds;
+    LabelChoice m_labelChoice;
+    std::shared_ptr<const MapLabelData> m_labelData = std::make_shared<const MapLabelData>();
     std::optional<DrawnMap> m_passMap;   // of the pass that last ended drawing
     std::optional<DrawnMap> m_shownMap;  // of the picture on the screen
     MapReadout* m_readout;

@@ -35,6 +35,9 @@ enum Command : int {
     kGreyLine = 32775,
     kSunTime = 32776,
     kSunNow = 32777,
+    kCountryNames = 32795,
+    kPrefixNames = 32796,
+    kMaidenheadGrid = 32797,
 };
 
 // Help contexts: a command's topic, and a window's by its number.
