@@ -79,6 +79,8 @@ void GreyLineControl::OnTick() {
 }
 
 void GreyLineControl::Save() {
+    // Read afresh: the other controls save their own sections of the file.
+    m_options = Options::Load(m_optionsFile);
     WriteGreyLineChoice(m_choice, m_options);
     std::string why;
     if (m_options.Save(m_optionsFile, why)) {
