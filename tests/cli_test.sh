@@ -811,8 +811,8 @@ for value in bogus countries,, "countries grid" COUNTRIES; do
 done
 CAUSE="is damaged at line 1" LONGEST=300 SETUP="printf 'FR\\t1\\t46\\tx\\tFrance\\n' > countries.txt" \
     check labels_damaged_file 0 "map.png" "" -- --render map.png --labels countries
-CAUSE="is a folder" SETUP="mkdir prefixes.txt" check labels_folder_file 0 "map.png" "" -- \
-    --render map.png --labels prefixes
+CAUSE="not five tab-separated fields" SETUP="printf 'A\\tB\\n' > prefixes.txt" \
+    check labels_short_line_file 0 "map.png" "" -- --render map.png --labels prefixes
 if ! xmllint --version >/dev/null 2>&1; then
     echo "SKIP labels_hostile_name_is_valid_xml: no xmllint"
 else
