@@ -20,6 +20,7 @@
 
 #include "cli/BearingTableSource.h"
 #include "cli/DataFiles.h"
+#include "cli/LabelData.h"
 #include "cli/MagneticAtHome.h"
 #include "cli/Messages.h"
 #include "cli/OutputFileDevice.h"
@@ -83,6 +84,8 @@ struct Pass {
     std::optional<double> beamAzimuthDeg;
     double beamWidthDeg;
     RingChoice rings;
+    const LabelChoice& labelChoice;
+    const MapLabelData& labels;
 
     bool Draw(QPainter& painter, const QtDeviceContext::Facts& facts,
               const TablePlace& table = {}) const {
@@ -108,7 +111,9 @@ struct Pass {
             request.beamWidthDeg = beamWidthDeg;
         }
         AddRings(rings, request);
-        if (DrawMapWithPaths(dc, request, caption, frame, vectorPath, paths) != 0) return false;
+        ApplyLabelChoice(labelChoice, request);
+        if (DrawLabelledMap(dc, request, caption, frame, vectorPath, paths, labels) != 0)
+            return false;
         if (table.lines != nullptr && !table.lines->empty()) {
             DrawBearingTable(dc, *table.lines, table.besideMap, table.pageWidth, table.pageHeight,
                              table.fontHeight);
@@ -280,6 +285,9 @@ bool WriteRender(const RenderRequest& request, const MapSettings& settings,
     if (!request.logPath.empty()) {
         log << "# Kartola " << KARTOLA_VERSION << "\n# world.vec: " << vectorPath << '\n';
     }
+    std::vector<QString> labelWarnings;
+    const MapLabelData labels = LoadMapLabels(request.labels, labelWarnings);
+    for (const QString& warning : labelWarnings) Fail(0, warning);
     const Pass pass{settings,
                     vectorPath,
                     request.logPath.empty() ? nullptr : &log,
@@ -290,7 +298,9 @@ bool WriteRender(const RenderRequest& request, const MapSettings& settings,
                     request.declinationDeg,
                     request.beamAzimuthDeg,
                     request.beamWidthDeg,
-                    request.rings};
+                    request.rings,
+                    request.labels,
+                    labels};
     if (!Render(request, pass, pixels, out, error)) {
         if (error.isEmpty() && out.Failed()) error = WriteError(request.outputPath, out);
         if (error.isEmpty())

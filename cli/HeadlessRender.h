@@ -12,6 +12,7 @@
 #include "export/PixelBuffer.h"
 #include "geo/LatLon.h"
 #include "render/BearingTable.h"
+#include "settings/LabelChoice.h"
 #include "settings/RingChoice.h"
 
 struct MapSettings;
@@ -47,6 +48,7 @@ struct RenderRequest {
     std::string tableSource;      // --table FILE|dxcc; empty: no table
     TableOrder tableOrder = TableOrder::Bearing;  // --sort
     std::vector<std::string> tableLines;          // the table, read by SettleRender
+    LabelChoice labels;                           // --labels
 };
 
 enum class OutputKind { Png, Svg, Pdf };

@@ -8,6 +8,7 @@
 #include "cli/RotatorCommand.h"
 #include "device/QtDeviceContext.h"
 #include "geo/RangeRings.h"
+#include "settings/LabelChoice.h"
 #include "settings/MapSettings.h"
 #include "text/DecimalText.h"
 #include "text/InstantText.h"
@@ -128,6 +129,18 @@ bool TakeGreyLine(Values, ProgramArguments& arguments, QString&) {
 
 bool TakeMagnetic(Values, ProgramArguments& arguments, QString&) {
     arguments.request.magnetic = true;
+    return true;
+}
+
+bool TakeLabels(Values values, ProgramArguments& arguments, QString& error) {
+    std::string bad;
+    const auto choice = ParseLabelList(values[0], bad);
+    if (!choice) {
+        error = QStringLiteral("--labels wants a list of countries, prefixes and grid, not %1")
+                    .arg(ShownValue(bad));
+        return false;
+    }
+    arguments.request.labels = *choice;
     return true;
 }
 
@@ -378,6 +391,10 @@ constexpr std::array kOptions = {
               "2026-12-21T12:00Z or 2026-12-21T12:00:30+01:00. Years 1900 to 2100, whole "
               "seconds, zones up to 18:00 from UTC; no leap second (:60).",
               kUsedByAll | kUsedBySun | kUsedByWindow, OptionGroup::Sun, TakeTime},
+    OptionRow{"--labels", "LIST",
+              "Names placed so that none hides another: countries (their names), prefixes (DXCC "
+              "prefixes), grid (the Maidenhead grid); a comma-separated list of any of them.",
+              kUsedByRender, OptionGroup::Render, TakeLabels},
     OptionRow{"--rotator", "HOST:PORT",
               "The rotator daemon to talk to: Hamlib's rotctld (its usual port is 4533).",
               kUsedByRotator, OptionGroup::Rotator, TakeRotator},

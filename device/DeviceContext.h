@@ -47,6 +47,12 @@ constexpr std::uint8_t kVariablePitchBit = 0x01;
 
 }  // namespace win
 
+// A width and height in device units.
+struct CSize {
+    int cx = 0;
+    int cy = 0;
+};
+
 struct CRect {
     int left = 0;
     int top = 0;
@@ -93,6 +99,9 @@ public:
 
     // 1 on success.
     virtual int GetTextMetrics(win::TEXTMETRIC& metrics) = 0;
+    // The box TextOut would draw `length` bytes of `text` in with the
+    // selected font: its advance and the font's height, without leading.
+    virtual CSize GetTextExtent(const char* text, int length) = 0;
     virtual void SetTextColor(win::COLORREF colour) = 0;
     virtual void SetTextAlign(unsigned alignment) = 0;
     // Draws `length` bytes of `text`; (x, y) is the top left or top centre.

@@ -116,6 +116,13 @@ int LoggingDeviceContext::GetTextMetrics(TEXTMETRIC& metrics) {
     return ok;
 }
 
+CSize LoggingDeviceContext::GetTextExtent(const char* text, int length) {
+    const CSize size = m_device.GetTextExtent(text, length);
+    m_log << "GetTextExtent " << QuotedText(text, length) << ' ' << size.cx << ' ' << size.cy
+          << '\n';
+    return size;
+}
+
 void LoggingDeviceContext::SetTextColor(COLORREF colour) {
     m_log << "SetTextColor " << ColourText(colour) << '\n';
     m_device.SetTextColor(colour);

@@ -225,6 +225,13 @@ int QtDeviceContext::GetTextMetrics(TEXTMETRIC& metrics) {
     return 1;
 }
 
+CSize QtDeviceContext::GetTextExtent(const char* text, int length) {
+    const QString string = Printable(
+        DecodeText(std::string_view(text, static_cast<std::size_t>(std::max(length, 0)))));
+    const QFontMetrics fm(CurrentFont(), m_painter.device());
+    return CSize{fm.horizontalAdvance(string), fm.ascent() + fm.descent()};
+}
+
 void QtDeviceContext::SetTextColor(COLORREF colour) { m_textColour = colour; }
 
 void QtDeviceContext::SetTextAlign(unsigned alignment) { m_textAlign = alignment; }

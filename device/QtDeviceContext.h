@@ -43,6 +43,7 @@ public:
     void SelectStockObject(win::StockObject object) override;
     bool DeleteObject(win::HGDIOBJ object) override;
     int GetTextMetrics(win::TEXTMETRIC& metrics) override;
+    CSize GetTextExtent(const char* text, int length) override;
     void SetTextColor(win::COLORREF colour) override;
     void SetTextAlign(unsigned alignment) override;
     void TextOut(int x, int y, const char* text, int length) override;

@@ -44,4 +44,8 @@ struct MapRequest {
     DistanceUnit distanceUnit = DistanceUnit::Km;
     double ringStep = 0;
     int ringCount = 0;
+    // Names placed so that none hides another, and the locator grid.
+    bool countryLabels = false;
+    bool prefixLabels = false;
+    bool maidenheadGrid = false;
 };

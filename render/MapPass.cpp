@@ -146,6 +146,16 @@ int SmallFontSize(int shortSide, bool printing) {
     return static_cast<int>(NormalFontSize(shortSide, printing) * kSmallFontScale);
 }
 
+int LargeFontSize(int shortSide, bool printing) {
+    return static_cast<int>(NormalFontSize(shortSide, printing) * kLargeFontScale);
+}
+
+int LabelUnit(bool measured, const TEXTMETRIC& metrics) {
+    const int aveCharWidth = measured ? metrics.tmAveCharWidth : kFallbackAveCharWidth;
+    const bool variablePitch = !measured || (metrics.tmPitchAndFamily & kVariablePitchBit) != 0;
+    return static_cast<int>((variablePitch ? 3 : 2) * aveCharWidth * kLabelWidthFactor);
+}
+
 int DrawMap(CDC& dc, const MapRequest& request, const Caption& caption, MapFrame& frame,
             const std::string& vectorPath) {
     PassTools tools;
@@ -161,16 +171,15 @@ int DrawMap(CDC& dc, const MapRequest& request, const Caption& caption, MapFrame
     tools.smallFont =
         dc.CreatePointFont(SmallFontSize(frame.m_nShortSide, tools.printing), "Arial");
     tools.normalFont = dc.CreatePointFont(baseSize, "Arial");
-    tools.largeFont = dc.CreatePointFont(static_cast<int>(baseSize * kLargeFontScale), "Arial");
+    tools.largeFont =
+        dc.CreatePointFont(LargeFontSize(frame.m_nShortSide, tools.printing), "Arial");
 
     dc.SelectObject(tools.normalFont);
     TEXTMETRIC metrics;
     const bool measured = dc.GetTextMetrics(metrics) == 1;
     tools.normalLineHeight =
         measured ? metrics.tmHeight + metrics.tmExternalLeading : kFallbackLineHeight;
-    const int aveCharWidth = measured ? metrics.tmAveCharWidth : kFallbackAveCharWidth;
-    const bool variablePitch = !measured || (metrics.tmPitchAndFamily & kVariablePitchBit) != 0;
-    tools.labelUnit = static_cast<int>((variablePitch ? 3 : 2) * aveCharWidth * kLabelWidthFactor);
+    tools.labelUnit = LabelUnit(measured, metrics);
 
     if (tools.printing) FitPrintedMap(frame, request, caption, tools);
     frame.ReserveLabelMargin(tools.labelUnit);

@@ -36,6 +36,11 @@ int SelectedLineHeight(CDC& dc);
 // them), from the short side of its drawing area.
 int NormalFontSize(int shortSide, bool printing);
 int SmallFontSize(int shortSide, bool printing);
+int LargeFontSize(int shortSide, bool printing);
+
+// The estimated width of one bearing-label character from the normal
+// font's metrics, or from fallback ones when the device gave none.
+int LabelUnit(bool measured, const win::TEXTMETRIC& metrics);
 
 // NUMCOLORS of the device, with "more than 256" (a negative answer) counted
 // as 1000.

@@ -18,6 +18,7 @@
 #include <QShortcut>
 #include <QStatusBar>
 #include <cstdio>
+#include <tuple>
 
 #include "cli/DataFiles.h"
 #include "cli/PrintedPage.h"
@@ -26,6 +27,7 @@
 #include "settings/Options.h"
 #include "settings/RingChoice.h"
 #include "shell/GreyLineControl.h"
+#include "shell/LabelControl.h"
 #include "shell/LocationDialog.h"
 #include "shell/MagneticControl.h"
 #include "shell/MapExport.h"
@@ -74,6 +76,7 @@ MainWindow::MainWindow(StartPlace start, const std::string& settingsPath, const 
                                      m_options, m_optionsFile);
     m_magnetic = new MagneticControl(*m_view, *this, m_options, m_optionsFile);
     m_rotator = new RotatorControl(*m_view, *this, m_options, m_optionsFile);
+    m_labels = new LabelControl(*m_view, *this, m_options, m_optionsFile);
     m_view->SetRings(ReadRingChoice(m_options));
     ShowOptionsWarnings(m_options);
     resize(kWindowWidth, kWindowHeight);
@@ -134,9 +137,17 @@ void MainWindow::CreateViewMenu(QMenu* view) {
     AddCommand(view, QStringLiteral("&Time..."), kSunTime, [this] { m_greyLine->AskTime(); });
     AddCommand(view, QStringLiteral("&Now"), kSunNow, [this] { m_greyLine->FollowClock(); });
     view->addSeparator();
+    for (const auto& [text, command, kind] :
+         {std::tuple{QStringLiteral("&Country names"), kCountryNames, &LabelChoice::countries},
+          std::tuple{QStringLiteral("&Prefixes"), kPrefixNames, &LabelChoice::prefixes},
+          std::tuple{QStringLiteral("&Maidenhead grid"), kMaidenheadGrid, &LabelChoice::grid}}) {
+        AddToggle(
+            view, text, command, [this, kind = kind] { return m_labels->Choice().*kind; },
+            [this, kind = kind](bool) { m_labels->Toggle(kind); });
+    }
     AddCommand(view, QStringLiteral("R&ings..."), kRings, [this] { AskRings(); });
     AddToggle(
-        view, QStringLiteral("&Magnetic bearings"), kMagnetic,
+        view, QStringLiteral("Magnetic QStringLiteral(" & Magnetic bearings ")bearings"), kMagnetic,
         [this] { return m_magnetic->Shown(); },
         [this](bool shown) { m_magnetic->SetShown(shown); });
     QMenu* rotator = view->addMenu(QStringLiteral("&Rotator"));

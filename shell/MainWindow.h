@@ -14,6 +14,7 @@
 class GreyLineControl;
 class MagneticControl;
 class RotatorControl;
+class LabelControl;
 class MapView;
 struct MapSettings;
 class QMenu;
@@ -93,6 +94,7 @@ private:
     SettingsFile m_optionsFile;
     Options m_options;
     RotatorControl* m_rotator = nullptr;
+    LabelControl* m_labels = nullptr;
     SettingsFile m_settingsFile;  // the world.loc read, and where Save writes
     HelpWindow m_help;
     std::unique_ptr<QPrinter> m_printer;

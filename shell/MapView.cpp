@@ -15,6 +15,7 @@
 #include "cli/DataFiles.h"
 #include "device/QtDeviceContext.h"
 #include "geo/MagneticDeclination.h"
+#include "render/MapLabels.h"
 #include "render/PathOverlay.h"
 #include "settings/MapRequestFromSettings.h"
 #include "shell/MapReadout.h"
@@ -91,7 +92,8 @@ int DrawViewMap(CDC& dc, const MapSettings& settings, const ViewChoices& choices
     }
     if (choices.beam) AddBeam(*choices.beam, request);
     AddRings(choices.rings, request);
-    return DrawMapWithPaths(dc, request, caption, frame, vectorPath, targets);
+    ApplyLabelChoice(choices.labels, request);
+    return DrawLabelledMap(dc, request, caption, frame, vectorPath, targets, *choices.labelData);
 }
 
 PathTextStyle StyleOf(std::optional<MagneticAtPass> magnetic) {
@@ -134,7 +136,9 @@ int MapView::DrawMap(CDC& dc) {
     return DrawViewMap(dc, m_settings, Choices(), m_frame, VectorFilePath(), m_pathTargets);
 }
 
-ViewChoices MapView::Choices() const { return {m_sunUtcSeconds, MagneticNow(), m_beam, m_rings}; }
+ViewChoices MapView::Choices() const {
+    return {m_sunUtcSeconds, MagneticNow(), m_beam, m_rings, m_labelChoice, m_labelData};
+}
 
 PathTextStyle MapView::TextStyle() const {
     PathTextStyle style = StyleOf(MagneticNow());

@@ -14,6 +14,8 @@
 #include "geo/LatLon.h"
 #include "geo/MapFrame.h"
 #include "render/BeamWedgeOverlay.h"
+#include "render/MapLabels.h"
+#include "settings/LabelChoice.h"
 #include "settings/MapSettings.h"
 #include "settings/RingChoice.h"
 #include "shell/DrawnMap.h"
@@ -36,6 +38,9 @@ struct ViewChoices {
     std::optional<MagneticAtPass> magnetic;
     std::optional<AntennaBeam> beam;
     RingChoice rings;
+    // The names shown over the map and what they are read from.
+    LabelChoice labels;
+    std::shared_ptr<const MapLabelData> labelData;
 };
 
 // The map view: holds the settings and the frame of its last drawing pass,
@@ -83,6 +88,11 @@ public:
         m_sunUtcSeconds = sunUtcSeconds;
     }
     std::optional<std::int64_t> SunInstant() const { return m_sunUtcSeconds; }
+    // The names drawn over the map and the data they are read from.
+    void SetLabels(const LabelChoice& choice, std::shared_ptr<const MapLabelData> labelData) {
+        m_labelChoice = choice;
+        m_labelData = std::move(labelData);
+    }
 
     // Magnetic bearings by `model` beside the true ones, in the readout, the
     // path labels and the caption; null: true bearings only. They are for
@@ -160,6 +170,8 @@ private:
     std::optional<AntennaBeam> m_beam;
     AntennaTurner m_turner;
     RingChoice m_rings;
+    LabelChoice m_labelChoice;
+    std::shared_ptr<const MapLabelData> m_labelData = std::make_shared<const MapLabelData>();
     std::optional<DrawnMap> m_passMap;   // of the pass that last ended drawing
     std::optional<DrawnMap> m_shownMap;  // of the picture on the screen
     MapReadout* m_readout;

@@ -40,6 +40,9 @@ enum Command : int {
     kRotatorBeamWidth = 32781,
     kRotatorStop = 32782,
     kRings = 32790,
+    kCountryNames = 32795,
+    kPrefixNames = 32796,
+    kMaidenheadGrid = 32797,
 };
 
 // Help contexts: a command's topic, and a window's by its number.

@@ -72,6 +72,10 @@ public:
         out = metrics;
         return 1;
     }
+    // Every character as wide as the average one, a line's height high.
+    CSize GetTextExtent(const char*, int length) override {
+        return CSize{length * metrics.tmAveCharWidth, metrics.tmHeight};
+    }
     void SetTextColor(win::COLORREF) override {}
     void SetTextAlign(unsigned) override {}
     void TextOut(int, int, const char*, int) override {}

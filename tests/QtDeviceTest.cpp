@@ -17,6 +17,7 @@ using win::HGDIOBJ;
 using win::kVariablePitchBit;
 using win::RGB;
 using win::TA_CENTER;
+using win::TA_LEFT;
 using win::TEXTMETRIC;
 
 namespace {
@@ -52,6 +53,32 @@ TEST(QtDeviceContext, TextHangsFromItsTopPointAndCentresOnIt) {
     EXPECT_GE(ink.top(), 40);
     EXPECT_LE(ink.top(), 46);
     EXPECT_NEAR(ink.center().x(), 100, 2);
+}
+
+// The extent is the box TextOut fills: a label placed by it covers all its
+// ink, and a wider string measures wider in the same font.
+TEST(QtDeviceContext, TextExtentHoldsTheInkOfTheDrawnText) {
+    QImage image = WhiteImage(300, 100);
+    CSize extent;
+    CSize narrow;
+    {
+        QPainter painter(&image);
+        QtDeviceContext dc(painter, ImageFacts(image));
+        dc.SelectObject(dc.CreatePointFont(-150, "Arial"));
+        TEXTMETRIC metrics;
+        ASSERT_EQ(dc.GetTextMetrics(metrics), 1);
+        extent = dc.GetTextExtent("WJgq", 4);
+        narrow = dc.GetTextExtent("iiii", 4);
+        EXPECT_EQ(extent.cy, metrics.tmHeight);
+        dc.SetTextAlign(TA_LEFT);
+        dc.TextOut(50, 30, "WJgq", 4);
+    }
+    EXPECT_GT(extent.cx, narrow.cx);
+    const QRect ink = InkBox(image);
+    EXPECT_GE(ink.left(), 50 - 1);
+    EXPECT_LE(ink.right(), 50 + extent.cx);
+    EXPECT_GE(ink.top(), 30);
+    EXPECT_LE(ink.bottom(), 30 + extent.cy);
 }
 
 TEST(QtDeviceContext, ZeroWidthPenIsOnePixelAndLinesFarOutsideAreClipped) {

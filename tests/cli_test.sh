@@ -918,6 +918,37 @@ else
     failed=$((failed + 1))
 fi
 rm -rf "$work"
+# Names on the map: --labels takes any of countries, prefixes and grid. A
+# label file that is missing or damaged costs its names and one warning;
+# the map is drawn. A hostile name is cut and its control characters
+# replaced, and the SVG stays well-formed.
+check labels_all_png_and_log 0 "map.png map.log" "" -- --render map.png --log map.log \
+    --labels countries,prefixes,grid --size 800x600
+check labels_grid_plate_pdf 0 "map.pdf" "" -- --render map.pdf --labels grid --plate
+check labels_none 0 "map.svg" "" -- --render map.svg --labels ""
+for value in bogus countries,, "countries grid" COUNTRIES; do
+    CAUSE="--labels wants" check "labels_bad_${value//[^a-z]/_}" 2 "" "map.png" -- --render map.png \
+        --labels "$value"
+done
+CAUSE="is damaged at line 1" LONGEST=300 SETUP="printf 'FR\\t1\\t46\\tx\\tFrance\\n' > countries.txt" \
+    check labels_damaged_file 0 "map.png" "" -- --render map.png --labels countries
+CAUSE="not five tab-separated fields" SETUP="printf 'A\\tB\\n' > prefixes.txt" \
+    check labels_short_line_file 0 "map.png" "" -- --render map.png --labels prefixes
+if ! xmllint --version >/dev/null 2>&1; then
+    echo "SKIP labels_hostile_name_is_valid_xml: no xmllint"
+else
+    work=$(mktemp -d)
+    printf 'XX\t1\t51\t0\tA\001B\033C<&%s\n' "$(head -c 1000 /dev/zero | tr '\0' N)" >"$work/countries.txt"
+    if (cd "$work" && "$kartola" --render map.svg --labels countries 2>"$work/stderr.txt") &&
+        xmllint --noout "$work/map.svg" 2>/dev/null && ! grep -q NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN "$work/map.svg" &&
+        grep -q 'A?B?C&lt;&amp;N' "$work/map.svg" && [ ! -s "$work/stderr.txt" ]; then
+        passed=$((passed + 1))
+    else
+        echo "FAIL labels_hostile_name_is_valid_xml"
+        failed=$((failed + 1))
+    fi
+    rm -rf "$work"
+fi
 # The rotator commands: bad values are status 2 before any link is tried,
 # a daemon that cannot be reached status 1, all in one line.
 for address in foo :4533 host: host:0 host:65536 host:45x ::1:4533 "[::1]" "a b:4533"; do

@@ -13,7 +13,7 @@
 
 namespace {
 
-const QString kMagneticItem = QStringLiteral("&Magnetic bearings");
+const QString kMagneticItem = QStringLiteral("Magnetic &bearings");
 
 QAction* MagneticItem() {
     for (QAction* action : MenuOf(QStringLiteral("&View"))->actions()) {
