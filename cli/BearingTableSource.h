@@ -17,7 +17,8 @@ struct BearingTableSource {
     std::string countryFilePath;  // --cty; empty: the one CountryFilePath finds
     TableOrder order = TableOrder::Bearing;
     DistanceUnit unit = DistanceUnit::Km;
-    std::optional<double> declinationDeg;  // with magnetic bearings: at home, degrees east
+    std::optional<double> declinationDeg =
+        std::nullopt;  // with magnetic bearings: at home, degrees east
 };
 
 // The table's lines (see BearingTableLines), sorted, with bearings and

@@ -28,7 +28,7 @@ struct MapRequest {
     std::int64_t sunUtcSeconds = 0;
     // Magnetic bearings in path labels, for this declination at home
     // (degrees, east positive); none: true bearings only.
-    std::optional<double> declinationDeg;
+    std::optional<double> declinationDeg = std::nullopt;
     // The antenna's beam: a wedge `beamWidthDeg` wide round the true bearing
     // `beamAzimuthDeg` from home, and the bearing a rotator was last sent
     // while it turns there. Bearings may be any finite degrees (a rotator

@@ -32,7 +32,7 @@ struct BearingTable {
     DistanceUnit unit = DistanceUnit::Km;
     TableOrder order = TableOrder::Bearing;
     // With magnetic bearings: the declination at home, degrees east.
-    std::optional<double> declinationDeg;
+    std::optional<double> declinationDeg = std::nullopt;
 };
 
 // The rows in the table's order: by short-path bearing (what lies in the

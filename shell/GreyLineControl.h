@@ -5,6 +5,8 @@
 #include <cstdint>
 
 #include "settings/GreyLineChoice.h"
+#include "settings/Options.h"
+#include "settings/SettingsLocation.h"
 
 class MapView;
 class QWidget;

@@ -33,6 +33,7 @@
 #include "shell/MapExport.h"
 #include "shell/MapPrinting.h"
 #include "shell/MapView.h"
+#include "shell/OptionsSaving.h"
 #include "shell/RingsDialog.h"
 #include "shell/RotatorControl.h"
 #include "shell/TargetDialog.h"
@@ -147,7 +148,7 @@ void MainWindow::CreateViewMenu(QMenu* view) {
     }
     AddCommand(view, QStringLiteral("R&ings..."), kRings, [this] { AskRings(); });
     AddToggle(
-        view, QStringLiteral("Magnetic QStringLiteral(" & Magnetic bearings ")bearings"), kMagnetic,
+        view, QStringLiteral("Magnetic &bearings"), kMagnetic,
         [this] { return m_magnetic->Shown(); },
         [this](bool shown) { m_magnetic->SetShown(shown); });
     QMenu* rotator = view->addMenu(QStringLiteral("&Rotator"));

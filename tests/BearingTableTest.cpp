@@ -60,10 +60,12 @@ TEST(BearingTable, MagneticBearingsAddAColumnAndItsRoom) {
     const std::vector<std::string> lines = BearingTableLines(table);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], trueOnly[0] + "    MSP");
-    EXPECT_EQ(lines[1],
-              "9H                                    JN58td    169.4  349.4   1234.6        165.0");
-    EXPECT_EQ(lines[2],
-              "N                                     JN58td      2.0  182.0   1234.6        357.6");
+    EXPECT_EQ(
+        lines[1],
+        "9H                                    JN58td    169.4  349.4   1234.6          165.0");
+    EXPECT_EQ(
+        lines[2],
+        "N                                     JN58td      2.0  182.0   1234.6          357.6");
     EXPECT_GT(BearingTableReservedWidth(100, lines), BearingTableReservedWidth(100, trueOnly));
 }
 

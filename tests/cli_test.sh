@@ -894,6 +894,9 @@ check_stdout sun_greenwich_solstice_and_tromso "subsolar${tab}-23.435${tab}179.4
 # the declination; without the model's files the answer is refused.
 check_stdout to_magnetic "40.500000${tab}-75.000000${tab}FN20mm${tab}297.8${tab}117.8${tab}6588.7${tab}33395.7${tab}4.40${tab}293.4${tab}113.4" -- \
     --to FN20 --home JN58td --magnetic --time 2026-12-21T12:00Z
+check_stdout to_magnetic_tsv_in_miles "target${tab}label${tab}lat${tab}lon${tab}locator${tab}sp${tab}lp${tab}sp_dist${tab}lp_dist${tab}unit${tab}entity${tab}prefix${tab}continent${tab}cq${tab}itu${tab}decl${tab}msp${tab}mlp
+9H1AW${tab}${tab}35.880000${tab}14.420000${tab}JM75fv${tab}169.4${tab}349.4${tab}858.5${tab}24000.6${tab}mi${tab}Malta${tab}9H${tab}EU${tab}15${tab}28${tab}4.40${tab}165.0${tab}345.0" -- \
+    --to 9H1AW --home JN58td --units mi --magnetic --time 2026-12-21T12:00Z --format tsv
 CAUSE="made for 2024-11-13 to 2029-11-13, not 2031-01-01" check to_magnetic_beyond_the_model 0 "stdout.txt" "" -- \
     --to FN20 --home JN58td --magnetic --time 2031-01-01T00:00Z
 work=$(mktemp -d)

@@ -28,7 +28,7 @@ std::string Bearing(double bearingDeg);
 struct PathTextStyle {
     // Magnetic bearings beside the true ones, for this declination at home
     // (degrees, east positive): "51.2° (M 49.0°)".
-    std::optional<double> declinationDeg;
+    std::optional<double> declinationDeg = std::nullopt;
     DistanceUnit unit = DistanceUnit::Km;  // of the distances
 };
 
