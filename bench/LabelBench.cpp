@@ -63,8 +63,8 @@ void BM_MapLabels(benchmark::State& state) {
         QtDeviceContext dc(painter, facts);
         DrawMapLabels(dc, request, frame, labels, {});
     }
-    state.SetLabel(std::to_string(labels.countries.size() + labels.prefixes.size()) +
-                   " names, " + (state.range(0) == 0 ? "great circle" : "plate"));
+    state.SetLabel(std::to_string(labels.countries.size() + labels.prefixes.size()) + " names, " +
+                   (state.range(0) == 0 ? "great circle" : "plate"));
 }
 BENCHMARK(BM_MapLabels)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
