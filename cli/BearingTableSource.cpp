@@ -38,21 +38,15 @@ bool ReadList(const std::string& path, TargetResolver& resolver, LatLon home, Be
               QString& error) {
     TargetList list;
     if (!list.Open(path, error)) return false;
-    Target target;
     int status = 0;
-    for (;;) {
-        switch (list.Next(resolver, target, error, status)) {
-            case TargetList::Step::Target:
-                table.rows.push_back(RowTo(home, target.position,
-                                           target.label.empty() ? target.text : target.label,
-                                           target.dxcc ? &*target.dxcc : nullptr));
-                continue;
-            case TargetList::Step::End:
-                return true;
-            case TargetList::Step::Bad:
-                return false;
-        }
-    }
+    return list.ReadEach(
+        resolver,
+        [&](Target& target) {
+            table.rows.push_back(RowTo(home, target.position,
+                                       target.label.empty() ? target.text : target.label,
+                                       target.dxcc ? &*target.dxcc : nullptr));
+        },
+        error, status);
 }
 
 }  // namespace

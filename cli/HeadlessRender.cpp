@@ -26,6 +26,7 @@
 #include "cli/OutputFileDevice.h"
 #include "cli/PrintedPage.h"
 #include "cli/QueryAnswer.h"
+#include "cli/TargetResolver.h"
 #include "device/LoggingDeviceContext.h"
 #include "device/QtDeviceContext.h"
 #include "export/PngWriter.h"
@@ -442,10 +443,14 @@ bool ReadTable(RenderRequest& request, QString& error) {
 
 }  // namespace
 
-bool SettleRender(RenderRequest& request, QString& error) {
+bool SettleRender(RenderRequest& request, QString& error, int& status) {
     EndRenderOnTerminate(request);
+    status = 2;
     if (request.vectorPath.empty()) request.vectorPath = FindDataFilePath("world.vec");
     if (!request.logPath.empty() && !CheckLogPath(request, error)) return false;
+    TargetResolver resolver(request.countryFilePath);
+    if (!request.overrides.ResolvePaths(resolver, error, status)) return false;
+    status = 2;
     const bool pdf = OutputKindOf(request.outputPath) == OutputKind::Pdf;
     return request.tableSource.empty() || !pdf || ReadTable(request, error);
 }

@@ -76,9 +76,10 @@ struct RenderHeadStart {
 // against it too; false with one line in `error` when the log would
 // overwrite it. From then on a render that cannot go on (out of memory, a
 // thread that cannot start) ends the program at std::terminate with its
-// temporaries removed and one line said. A bearing table asked for is read
-// here too, so that a bad list fails before anything is written.
-bool SettleRender(RenderRequest& request, QString& error);
+// temporaries removed and one line said. The paths' callsigns and lists,
+// and a bearing table asked for, are read here too, so that a bad list
+// fails before anything is written; `status` is then the exit status.
+bool SettleRender(RenderRequest& request, QString& error, int& status);
 
 // Renders the request; on failure returns false with one line in `error`
 // that names the cause ("No space left on device"). Each output is written

@@ -1,6 +1,8 @@
 #include "cli/MapOverrides.h"
 
 #include "cli/Messages.h"
+#include "cli/TargetList.h"
+#include "cli/TargetResolver.h"
 #include "geo/MapFrame.h"
 #include "settings/MapSettings.h"
 #include "text/CoordinateText.h"
@@ -88,9 +90,35 @@ bool MapOverrides::SetMapType(int type, QString& error) {
 }
 
 bool MapOverrides::AddPath(std::string_view text, QString& error) {
-    const auto target = ReadPlace("--path", text, error);
-    if (target) paths.push_back(*target);
-    return target.has_value();
+    if (!TargetListPath(text) && !ReadsAsCallsign(text) && !ReadPlace("--path", text, error))
+        return false;
+    pathTargets.emplace_back(text);
+    return true;
+}
+
+bool MapOverrides::ResolvePaths(TargetResolver& resolver, QString& error, int& status) {
+    paths.clear();
+    const auto add = [this](const Target& target) {
+        if (paths.size() <= kMaxPaths) paths.push_back(target.position);
+    };
+    for (const std::string& text : pathTargets) {
+        if (const auto listPath = TargetListPath(text)) {
+            TargetList list;
+            status = 1;
+            if (!list.Open(*listPath, error) || !list.ReadEach(resolver, add, error, status))
+                return false;
+        } else {
+            const auto target = resolver.Resolve(text, error, status);
+            if (!target) return false;
+            add(*target);
+        }
+        if (paths.size() > kMaxPaths) {
+            error = QStringLiteral("--path: more than %1 paths").arg(kMaxPaths);
+            status = 2;
+            return false;
+        }
+    }
+    return true;
 }
 
 void MapOverrides::ApplyTo(MapSettings& settings) const {

@@ -365,8 +365,10 @@ constexpr std::array kOptions = {
               "Vector file (default world.vec in the current folder, in $XDG_DATA_HOME/kartola, or "
               "the shipped one).",
               kUsedByRender, OptionGroup::Render, TakeVec},
-    OptionRow{"--path", "TARGET", "Draw the path from home to TARGET (repeatable).", kUsedByRender,
-              OptionGroup::Render, TakePath},
+    OptionRow{"--path", "TARGET",
+              "Draw the path from home to TARGET (repeatable, up to 1000 paths): a TARGET as --to "
+              "takes, or @FILE for each target of a list.",
+              kUsedByRender, OptionGroup::Render, TakePath},
     OptionRow{"--beam", "AZ",
               "Draw an antenna's beam pointed at the bearing AZ (degrees from true north): a "
               "wedge from home on the great-circle map, its edges and centre on the plate.",

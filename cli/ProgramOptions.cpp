@@ -120,7 +120,8 @@ int Render(const ProgramArguments& arguments, char* program) {
     UseOffscreenPlatform();  // before the reading: the environment is settled
     RenderHeadStart headStart(request);
     MakeHeadlessApplication(app, qt.count, qt.pointers.data());
-    if (!SettleRender(request, error)) return EndWithoutTeardown(Fail(2, error));
+    int status = 0;
+    if (!SettleRender(request, error, status)) return EndWithoutTeardown(Fail(status, error));
     if (!RunRender(request, headStart, error)) return EndWithoutTeardown(Fail(1, error));
     WarnOfIgnoredOptions(arguments);
     // Every file is settled now, committed or its temporary gone.

@@ -77,3 +77,24 @@ bool TargetList::Rewind(QString& error) {
     error = InputError("target list", m_path, m_reader->Why());
     return false;
 }
+
+bool TargetList::ReadEach(TargetResolver& resolver, const std::function<void(Target&)>& take,
+                          QString& error, int& status) {
+    Target target;
+    for (;;) {
+        switch (Next(resolver, target, error, status)) {
+            case Step::Target:
+                take(target);
+                continue;
+            case Step::End:
+                return true;
+            case Step::Bad:
+                return false;
+        }
+    }
+}
+
+std::optional<std::string> TargetListPath(std::string_view target) {
+    if (!target.starts_with('@')) return std::nullopt;
+    return std::string(target.substr(1));
+}

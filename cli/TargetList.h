@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "cli/TargetResolver.h"
 #include "files/LineReader.h"
@@ -33,9 +36,18 @@ public:
     // Back to the first line; false with one line in `error`.
     bool Rewind(QString& error);
 
+    // Hands every remaining target to `take`, in the list's order; false
+    // at a bad line, as Next says it.
+    bool ReadEach(TargetResolver& resolver, const std::function<void(Target&)>& take,
+                  QString& error, int& status);
+
 private:
     QString Where() const;
 
     std::string m_path;
     std::unique_ptr<LineReader> m_reader;
 };
+
+// The list a target names: "@FILE" names the list at FILE; none for any
+// other target.
+std::optional<std::string> TargetListPath(std::string_view target);

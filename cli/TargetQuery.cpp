@@ -18,11 +18,6 @@ struct QueryItem {
     std::unique_ptr<TargetList> list;
 };
 
-std::optional<std::string> ListPath(const QString& text) {
-    if (!text.startsWith(QLatin1Char('@'))) return std::nullopt;
-    return text.mid(1).toStdString();
-}
-
 // Reads every list through to its end, so that a bad line is found before
 // anything is written.
 bool CheckList(TargetList& list, TargetResolver& resolver, int& status) {
@@ -91,7 +86,7 @@ int RunTargetQuery(const TargetQuery& query) {
         QueryItem item;
         QString error;
         int status = 2;
-        if (const auto path = ListPath(text)) {
+        if (const auto path = TargetListPath(text.toStdString())) {
             item.list = std::make_unique<TargetList>();
             if (!item.list->Open(*path, error)) return Fail(1, error);
             if (!CheckList(*item.list, resolver, status)) return status;

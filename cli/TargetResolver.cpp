@@ -51,6 +51,10 @@ bool IsRegularFile(const std::string& path) {
 
 }  // namespace
 
+bool ReadsAsCallsign(std::string_view text) {
+    return !LooksLikeLocator(text) && LooksLikeCall(text);
+}
+
 std::string CountryFilePath(const std::string& given) {
     if (!given.empty()) return given;
     const std::string userData = UserDataFolder();
@@ -90,7 +94,7 @@ const CountryFile* TargetResolver::Countries(QString& error) {
 std::optional<Target> TargetResolver::Resolve(std::string_view text, QString& error, int& status) {
     Target target{std::string(text), {}, {}, std::nullopt};
     status = 2;
-    if (LooksLikeLocator(text) || !LooksLikeCall(text)) {
+    if (!ReadsAsCallsign(text)) {
         std::string why;
         const auto place = ParsePlace(text, why);
         if (!place) {

@@ -43,6 +43,10 @@ private:
     std::optional<CountryFile> m_countries;
 };
 
+// Whether a resolver reads `text` as a callsign or prefix, to be looked up
+// in the country file, rather than as a place.
+bool ReadsAsCallsign(std::string_view text);
+
 // The country file a resolver reads: `given` when not empty, else the
 // user's copy, else the shipped one (its name alone when there is none).
 std::string CountryFilePath(const std::string& given);

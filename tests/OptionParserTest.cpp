@@ -65,7 +65,7 @@ TEST(OptionParser, ValuesAreTheBytesGiven) {
     EXPECT_EQ(arguments.request.outputPath, "a\xff.png");
     EXPECT_EQ(arguments.request.settingsPath, "x=y.loc");
     EXPECT_EQ(arguments.request.overrides.name, "Caf\xe9");
-    EXPECT_EQ(arguments.request.overrides.paths.size(), 1u);
+    EXPECT_EQ(arguments.request.overrides.pathTargets, (Words{"IO91"}));
 }
 
 // The caption over a --home names that place: the name world.loc holds

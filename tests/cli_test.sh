@@ -1130,6 +1130,29 @@ for row in "folder|mkdir list|target list list is a folder|1" \
     fi
     rm -rf "$work"
 done
+# Paths to callsigns and to each target of a list are drawn as the paths to
+# their places are.
+(cd "$lists" && "$kartola" --render by-list.svg --log by-list.log --home JN58td \
+    --path @crlf.txt --path 1A 2>/dev/null &&
+    "$kartola" --render by-place.svg --log by-place.log --home JN58td --path FN20 \
+        --path 35.88,14.42 --path 41.9,12.43 2>/dev/null)
+if [ -s "$lists/by-list.log" ] && cmp -s "$lists/by-list.log" "$lists/by-place.log" &&
+    grep -q '"169.4° 1382 km"' "$lists/by-list.log"; then
+    passed=$((passed + 1))
+else
+    echo "FAIL path_to_list_and_callsign: the log differs from the paths to the same places"
+    failed=$((failed + 1))
+fi
+CAUSE='bad target Q1ABC: no callsign or prefix' check path_call_of_no_entity 2 "" "map.svg" -- \
+    --render map.svg --path Q1ABC
+CAUSE='target list list does not exist' check path_list_missing 1 "" "map.svg" -- \
+    --render map.svg --path @list
+SETUP="printf 'FN20\\n\\nMy station\\n' >list" CAUSE='list line 3: bad target My' \
+    check path_list_bad_line 2 "" "map.svg" -- --render map.svg --path @list
+SETUP='for i in $(seq 1001); do echo FN20; done >list' CAUSE='more than 1000 paths' \
+    check path_list_too_long 2 "" "map.svg" -- --render map.svg --path @list
+CAUSE='country file . is a folder' check path_cty_folder 1 "" "map.svg" -- \
+    --render map.svg --path K1ABC --cty .
 # The printed bearing table, read back from the PDF: every row's locator,
 # bearings and distance are --to's for the same list.
 printf 'FN20 New Jersey\n9H1AW Malta club\nPM95\nk1ttt\n-33.92,18.42 Cape Town\nVK2AB\n' >"$lists/table.txt"
