@@ -184,15 +184,12 @@ bool RenderPdf(const RenderRequest& request, const Pass& pass, OutputFile& out) 
     facts.vertRes = pdf.height();
     facts.client = CRect{0, 0, kDefaultClientSide, kDefaultClientSide};
     if (request.tableLines.empty()) return pass.Draw(painter, facts);
-    TablePlace table{&request.tableLines, {}, pdf.width(), pdf.height(), 0};
-    table.fontHeight = BearingTableFontHeight(std::min(pdf.width(), pdf.height()));
-    const int mapWidth =
-        pdf.width() - BearingTableReservedWidth(table.fontHeight, request.tableLines);
-    if (request.landscape && mapWidth * 4 >= pdf.height() * 3) {
-        // The map is laid out on the page's left part, as on a narrower page.
-        facts.horzRes = mapWidth;
-        table.besideMap = CRect{mapWidth + 2 * table.fontHeight, 0, pdf.width(), pdf.height()};
-    }
+    const BearingTablePlace place =
+        PlaceBearingTable(request.tableLines, pdf.width(), pdf.height());
+    // Beside the table the map is laid out as on a narrower page.
+    facts.horzRes = place.mapWidth;
+    const TablePlace table{&request.tableLines, place.besideMap, pdf.width(), pdf.height(),
+                           place.fontHeight};
     return pass.Draw(painter, facts, table);
 }
 

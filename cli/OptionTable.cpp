@@ -6,6 +6,7 @@
 
 #include "cli/Messages.h"
 #include "cli/RotatorCommand.h"
+#include "cli/TableChoice.h"
 #include "device/QtDeviceContext.h"
 #include "geo/RangeRings.h"
 #include "settings/LabelChoice.h"
@@ -287,11 +288,12 @@ bool TakeTable(Values values, ProgramArguments& arguments, QString&) {
 }
 
 bool TakeSort(Values values, ProgramArguments& arguments, QString& error) {
-    if (values[0] != "bearing" && values[0] != "name") {
+    const auto order = ParseTableOrder(values[0]);
+    if (!order) {
         error = QStringLiteral("--sort wants bearing or name, not %1").arg(ShownValue(values[0]));
         return false;
     }
-    arguments.request.tableOrder = values[0] == "name" ? TableOrder::Name : TableOrder::Bearing;
+    arguments.request.tableOrder = *order;
     return true;
 }
 

@@ -103,6 +103,19 @@ int BearingTableReservedWidth(int fontHeight, const std::vector<std::string>& li
     return static_cast<int>(widthChars + kGapChars) * fontHeight * kAdvancePer100 / 100;
 }
 
+BearingTablePlace PlaceBearingTable(const std::vector<std::string>& lines, int pageWidth,
+                                    int pageHeight) {
+    BearingTablePlace place;
+    place.fontHeight = BearingTableFontHeight(std::min(pageWidth, pageHeight));
+    place.mapWidth = pageWidth;
+    const int narrower = pageWidth - BearingTableReservedWidth(place.fontHeight, lines);
+    if (narrower * 4 >= pageHeight * 3) {
+        place.mapWidth = narrower;
+        place.besideMap = CRect{narrower + 2 * place.fontHeight, 0, pageWidth, pageHeight};
+    }
+    return place;
+}
+
 namespace {
 
 // Draws lines from `next` down the box while they fit; returns the first

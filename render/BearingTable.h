@@ -58,6 +58,19 @@ int BearingTableFontHeight(int shortSide);
 // face whose advance is 0.6 of its height, with a little to spare.
 int BearingTableReservedWidth(int fontHeight, const std::vector<std::string>& lines);
 
+// Where a table goes on a printed page of `pageWidth` x `pageHeight`
+// device units: beside the map, which then takes the page's left
+// `mapWidth`, when the map keeps three quarters of the page's height (a
+// landscape page); otherwise `besideMap` is empty, the map takes the whole
+// width and the table follows it on further pages.
+struct BearingTablePlace {
+    int fontHeight = 0;
+    int mapWidth = 0;
+    CRect besideMap;
+};
+BearingTablePlace PlaceBearingTable(const std::vector<std::string>& lines, int pageWidth,
+                                    int pageHeight);
+
 // Draws `lines` in a monospace face `fontHeight` device units high: first
 // into `firstBox` (beside the map; an empty box draws nothing there), then
 // on as many further pages of `pageWidth` x `pageHeight` as the rest needs,

@@ -36,6 +36,7 @@
 #include "shell/OptionsSaving.h"
 #include "shell/RingsDialog.h"
 #include "shell/RotatorControl.h"
+#include "shell/TableDialog.h"
 #include "shell/TargetDialog.h"
 #include "shell/UtcClock.h"
 
@@ -79,6 +80,7 @@ MainWindow::MainWindow(StartPlace start, const std::string& settingsPath, const 
     m_rotator = new RotatorControl(*m_view, *this, m_options, m_optionsFile);
     m_labels = new LabelControl(*m_view, *this, m_options, m_optionsFile);
     m_view->SetRings(ReadRingChoice(m_options));
+    m_view->SetPrintedTable(ReadTableChoice(m_options));
     ShowOptionsWarnings(m_options);
     resize(kWindowWidth, kWindowHeight);
     setWindowIcon(QIcon(QStringLiteral(":/kartola.svg")));
@@ -147,6 +149,7 @@ void MainWindow::CreateViewMenu(QMenu* view) {
             [this, kind = kind](bool) { m_labels->Toggle(kind); });
     }
     AddCommand(view, QStringLiteral("R&ings..."), kRings, [this] { AskRings(); });
+    AddCommand(view, QStringLiteral("Bearing t&able..."), kBearingTable, [this] { AskTable(); });
     AddToggle(
         view, QStringLiteral("Magnetic &bearings"), kMagnetic,
         [this] { return m_magnetic->Shown(); },
@@ -163,6 +166,18 @@ void MainWindow::AskRings() {
     WriteRingChoice(dialog.Choice(), m_options);
     SaveWindowOptions(m_options, m_optionsFile);
     m_view->Redraw();
+}
+
+void MainWindow::AskTable() {
+    const auto check = [this](const TableChoice& choice, QString& why) {
+        std::vector<std::string> lines;
+        return ReadPrintedTable(*m_view, choice, lines, why);
+    };
+    TableDialog dialog(m_view->PrintedTable(), check, m_help, this);
+    if (!dialog.exec()) return;
+    m_view->SetPrintedTable(dialog.Choice());
+    WriteTableChoice(dialog.Choice(), m_options);
+    SaveWindowOptions(m_options, m_optionsFile);
 }
 
 void MainWindow::AddToggle(QWidget* menu, const QString& text, Command command,

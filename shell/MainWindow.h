@@ -67,6 +67,7 @@ private:
     void CreateCommands();
     void CreateViewMenu(QMenu* view);
     void CreateRotatorMenu(QMenu* rotator);
+    void AskTable();
 
     void OpenFile();
     void SaveFile();

@@ -11,10 +11,14 @@
 #include <QWindow>
 #include <memory>
 
+#include "cli/BearingTableSource.h"
 #include "cli/DataFiles.h"
+#include "cli/TableChoice.h"
 #include "device/QtDeviceContext.h"
 #include "device/TextDecoding.h"
 #include "files/PipedOutputFile.h"
+#include "render/BearingTable.h"
+#include "settings/MapRequestFromSettings.h"
 #include "shell/MapView.h"
 #include "shell/TemplateDialog.h"
 #include "shell/WindowData.h"
@@ -101,8 +105,27 @@ std::unique_ptr<QProgressDialog> ShowPrintingStatus(const QString& what, const Q
 // Prints the map on `printer`; a PDF it makes goes through `file` when
 // there is one. `where` names the printer or file; without a `document`
 // no status box shows. False when the page could not be made (said why).
-bool PrintPage(MapView& view, QPrinter& printer, PipedOutputFile* file, const QString& where,
-               const QString& document) {
+// The map, then the table of `tableLines` beside it or on further pages.
+void DrawPage(MapView& view, QPrinter& printer, const std::vector<std::string>& tableLines,
+              QPainter& painter, QProgressDialog* status) {
+    QtDeviceContext::Facts facts = PrinterFacts(printer, view);
+    if (tableLines.empty()) {
+        PrintDeviceContext dc(painter, facts, status);
+        view.DrawMap(dc);
+        return;
+    }
+    const BearingTablePlace place = PlaceBearingTable(tableLines, facts.horzRes, facts.vertRes);
+    const int pageWidth = facts.horzRes;
+    // Beside the table the map is laid out as on a narrower page.
+    facts.horzRes = place.mapWidth;
+    PrintDeviceContext dc(painter, facts, status);
+    view.DrawMap(dc);
+    if (status != nullptr && status->wasCanceled()) return;
+    DrawBearingTable(dc, tableLines, place.besideMap, pageWidth, facts.vertRes, place.fontHeight);
+}
+
+bool PrintPage(MapView& view, QPrinter& printer, const std::vector<std::string>& tableLines,
+               PipedOutputFile* file, const QString& where, const QString& document) {
     printer.setDocName(kTitle);
     QPainter painter;
     if (!painter.begin(&printer)) {
@@ -114,10 +137,7 @@ bool PrintPage(MapView& view, QPrinter& printer, PipedOutputFile* file, const QS
     std::unique_ptr<QProgressDialog> status;
     if (!document.isNull()) status = ShowPrintingStatus(PrintingWhat(view, document), where, &view);
     bool cancelled = status && status->wasCanceled();
-    if (!cancelled) {
-        PrintDeviceContext dc(painter, PrinterFacts(printer, view), status.get());
-        view.DrawMap(dc);
-    }
+    if (!cancelled) DrawPage(view, printer, tableLines, painter, status.get());
     cancelled = cancelled || (status && status->wasCanceled());
     if (cancelled) printer.abort();
     painter.end();
@@ -149,11 +169,39 @@ bool PrintIntoFile(QPrinter& printer, PipedOutputFile& file, const QString& path
     return true;
 }
 
+// The view's printed table; false, said why, when it cannot be read.
+bool ReadTable(const MapView& view, std::vector<std::string>& lines) {
+    QString why;
+    if (ReadPrintedTable(view, view.PrintedTable(), lines, why)) return true;
+    ShowMessage(PrintFailedMessage(why));
+    return false;
+}
+
 }  // namespace
 
+bool ReadPrintedTable(const MapView& view, const TableChoice& table,
+                      std::vector<std::string>& lines, QString& error) {
+    lines.clear();
+    if (table.kind == TableChoice::Kind::None) return true;
+    const MapRequest request = MapRequestFromSettings(view.Settings());
+    BearingTableSource source{table.Source(), std::string(), table.order, view.Rings().unit,
+                              std::nullopt};
+    if (const auto magnetic = view.MagneticNow()) source.declinationDeg = magnetic->declinationDeg;
+    return ReadBearingTableLines(source, LatLon{request.homeLatDeg, request.homeLonDeg}, lines,
+                                 error);
+}
+
 void PrintWithDialog(MapView& view, QPrinter& printer, const QString& document) {
+    std::vector<std::string> table;
+    if (!ReadTable(view, table)) return;
     QPrintDialog dialog(&printer, &view);
-    dialog.setMinMax(1, 1);
+    if (table.empty()) {
+        dialog.setMinMax(1, 1);
+    } else {
+        // The table's pages are known once the page is laid out: the job is
+        // printed whole.
+        dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    }
     if (dialog.exec() != QDialog::Accepted) return;
     // The map is one page: a range without page 1 prints nothing.
     if (printer.printRange() == QPrinter::PageRange &&
@@ -161,38 +209,43 @@ void PrintWithDialog(MapView& view, QPrinter& printer, const QString& document) 
         return;
     const QString chosenFile = printer.outputFileName();
     if (printer.outputFormat() != QPrinter::PdfFormat || chosenFile.isEmpty()) {
-        PrintPage(view, printer, nullptr, printer.printerName(), document);
+        PrintPage(view, printer, table, nullptr, printer.printerName(), document);
         return;
     }
     PipedOutputFile file;
     if (PrintIntoFile(printer, file, chosenFile))
-        PrintPage(view, printer, &file, chosenFile, document);
+        PrintPage(view, printer, table, &file, chosenFile, document);
     printer.setOutputFileName(chosenFile);  // what the next print dialog offers
 }
 
 void PreviewPrint(MapView& view, QPrinter& printer) {
+    std::vector<std::string> table;
+    if (!ReadTable(view, table)) return;
     QPrintPreviewDialog preview(&printer, &view);
     preview.setWindowTitle(QStringLiteral("Print Preview"));
-    QObject::connect(
-        &preview, &QPrintPreviewDialog::paintRequested, &view,
-        [&view](QPrinter* page) { PrintPage(view, *page, nullptr, QString(), QString()); });
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &view,
+                     [&view, &table](QPrinter* page) {
+                         PrintPage(view, *page, table, nullptr, QString(), QString());
+                     });
     preview.exec();
 }
 
 bool PrintWithoutDialog(MapView& view, QPrinter& printer,
                         const std::optional<PrintTarget>& target) {
+    std::vector<std::string> table;
+    if (!ReadTable(view, table)) return false;
     if (!target) {
         if (QPrinterInfo::defaultPrinter().isNull()) {
             ShowMessage(PrintFailedMessage(
                 QStringLiteral("there is no default printer (lpoptions -d QUEUE sets one)")));
             return false;
         }
-        return PrintPage(view, printer, nullptr, printer.printerName(), QString());
+        return PrintPage(view, printer, table, nullptr, printer.printerName(), QString());
     }
     if (IsFilePort(target->port)) {
         PipedOutputFile file;
         return PrintIntoFile(printer, file, target->port) &&
-               PrintPage(view, printer, &file, target->port, QString());
+               PrintPage(view, printer, table, &file, target->port, QString());
     }
     if (QPrinterInfo::printerInfo(target->printer).isNull()) {
         ShowMessage(PrintFailedMessage(
@@ -200,5 +253,5 @@ bool PrintWithoutDialog(MapView& view, QPrinter& printer,
         return false;
     }
     printer.setPrinterName(target->printer);
-    return PrintPage(view, printer, nullptr, target->printer, QString());
+    return PrintPage(view, printer, table, nullptr, target->printer, QString());
 }

@@ -2,9 +2,12 @@
 
 #include <QString>
 #include <optional>
+#include <string>
+#include <vector>
 
 class MapView;
 class QPrinter;
+struct TableChoice;
 
 // The printer, driver and port of a command-line "print to" (-pt). A port
 // that names a file (a path, or *.pdf) gets the page as PDF.
@@ -13,6 +16,16 @@ struct PrintTarget {
     QString driver;
     QString port;
 };
+
+// The lines of the bearing table `table` for the view's home, unit and
+// magnetic bearings; none for no table. False with one line in `error`
+// when its list or the country file cannot be read.
+bool ReadPrintedTable(const MapView& view, const TableChoice& table,
+                      std::vector<std::string>& lines, QString& error);
+
+// Each print below prints the view's bearing table (MapView::PrintedTable)
+// with the map: beside it on a landscape page, else on the pages after
+// it. A table that cannot be read prints nothing and says why.
 
 // Print: the print dialog, then the map on the printer it chose, with the
 // status box naming `document` and offering Cancel. "Print to file" writes

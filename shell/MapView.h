@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "cli/TableChoice.h"
 #include "device/DeviceContext.h"
 #include "geo/LatLon.h"
 #include "geo/MapFrame.h"
@@ -121,6 +122,10 @@ public:
     const RingChoice& Rings() const { return m_rings; }
 
     MapSettings& Settings() { return m_settings; }
+    const MapSettings& Settings() const { return m_settings; }
+    // The bearing table printed with the map; none until one is chosen.
+    void SetPrintedTable(const TableChoice& table) { m_printedTable = table; }
+    const TableChoice& PrintedTable() const { return m_printedTable; }
     const MapFrame& Frame() const { return m_frame; }
     // The targets of the paths drawn over the map.
     const std::vector<LatLon>& PathTargets() const { return m_pathTargets; }
@@ -170,6 +175,7 @@ private:
     std::optional<AntennaBeam> m_beam;
     AntennaTurner m_turner;
     RingChoice m_rings;
+    TableChoice m_printedTable;
     LabelChoice m_labelChoice;
     std::shared_ptr<const MapLabelData> m_labelData = std::make_shared<const MapLabelData>();
     std::optional<DrawnMap> m_passMap;   // of the pass that last ended drawing

@@ -105,6 +105,33 @@ const DialogTemplate& RingsTemplate() {
     return kTemplate;
 }
 
+const DialogTemplate& TableTemplate() {
+    static const DialogTemplate kTemplate{
+        kTableBoxId,
+        "Bearing Table",
+        210,
+        142,
+        "MS Sans Serif",
+        8,
+        true,
+        {
+            {K::GroupBox, -1, "Print with the map", 7, 4, 140, 74},
+            {K::RadioButton, kNoTableButton, "N&o table", 14, 15, 120, 10, true},
+            {K::RadioButton, kDxccTableButton, "&DXCC entities", 14, 27, 120, 10},
+            {K::RadioButton, kListTableButton, "Target &list:", 14, 39, 120, 10},
+            {K::Edit, kTableListBox, "", 24, 52, 116, 12},
+            {K::PushButton, kTableBrowseButton, "&Browse...", 90, 64, 50, 12},
+            {K::GroupBox, -1, "Rows", 7, 82, 140, 26},
+            {K::RadioButton, kByBearingButton, "By b&earing", 14, 93, 60, 10, true},
+            {K::RadioButton, kByNameButton, "By &name", 80, 93, 60, 10},
+            // Says why the list cannot be printed; empty while it can.
+            {K::Static, kTableStatus, "", 7, 112, 196, 24},
+            {K::DefPushButton, kOk, "OK", 153, 7, 50, 14},
+            {K::PushButton, kCancel, "Cancel", 153, 24, 50, 14},
+        }};
+    return kTemplate;
+}
+
 const DialogTemplate& AboutTemplate() {
     static const DialogTemplate kTemplate{
         kAboutBoxId,

@@ -43,6 +43,7 @@ enum Command : int {
     kCountryNames = 32795,
     kPrefixNames = 32796,
     kMaidenheadGrid = 32797,
+    kBearingTable = 32800,
 };
 
 // Help contexts: a command's topic, and a window's by its number.
@@ -53,6 +54,7 @@ constexpr int kAboutBoxId = 100;
 constexpr int kLocationBoxId = 130;
 constexpr int kTargetBoxId = 131;
 constexpr int kRingsBoxId = 144;
+constexpr int kTableBoxId = 152;
 
 // The main window: 400 x 450, captioned with the title whatever the
 // document, no toolbar, no status bar.
@@ -107,6 +109,18 @@ enum RingsControlId : int {
     kRingsStatus = 1445,
 };
 
+// Bearing Table dialog controls.
+enum TableControlId : int {
+    kNoTableButton = 1520,
+    kDxccTableButton = 1521,
+    kListTableButton = 1522,
+    kTableListBox = 1523,
+    kTableBrowseButton = 1524,
+    kByBearingButton = 1525,
+    kByNameButton = 1526,
+    kTableStatus = 1527,
+};
+
 enum class ControlKind {
     Edit,
     Static,
@@ -142,6 +156,7 @@ const DialogTemplate& LocationTemplate();
 const DialogTemplate& AboutTemplate();
 const DialogTemplate& TargetTemplate();
 const DialogTemplate& RingsTemplate();
+const DialogTemplate& TableTemplate();
 
 // Messages. The limit counts bytes as the text is stored.
 inline constexpr const char* kPrintFailedText = "Could not start print job.";
