@@ -19,10 +19,14 @@ std::string TableChoice::Source() const {
             return {};
         case Kind::Dxcc:
             return "dxcc";
-        case Kind::List:
+        case Kind::List: {
             // A name the file system holds as other bytes than UTF-8 is
             // found as the locale writes it, as every path typed is.
-            return QFile::encodeName(QString::fromStdString(listPath)).toStdString();
+            const std::string path =
+                QFile::encodeName(QString::fromStdString(listPath)).toStdString();
+            // A list in a file named "dxcc" is still the list.
+            return path == "dxcc" ? "./dxcc" : path;
+        }
     }
     return {};
 }
@@ -38,8 +42,8 @@ TableChoice ReadTableChoice(Options& options) {
     choice.kind = static_cast<TableChoice::Kind>(
         options.Choice(kSection, "print", {kKinds[0], kKinds[1], kKinds[2]}, 0));
     choice.listPath = options.Text(kSection, "list", "");
-    choice.order = static_cast<TableOrder>(
-        options.Choice(kSection, "sort", {kOrders[0], kOrders[1]}, 0));
+    choice.order =
+        static_cast<TableOrder>(options.Choice(kSection, "sort", {kOrders[0], kOrders[1]}, 0));
     // A list with no file is no table: there is nothing to print.
     if (choice.kind == TableChoice::Kind::List && choice.listPath.empty())
         choice.kind = TableChoice::Kind::None;

@@ -91,7 +91,8 @@ void TableWindowTest::listTableFollowsAnUprightMapInBearingOrderAndIsKeptAcrossA
     const QStringList pages = Pages(page);
     if (pages.isEmpty()) QSKIP("pdftotext is not installed (tools/setup.sh test)");
     QCOMPARE(pages.size(), 2);
-    QVERIFY2(pages[0].contains(QStringLiteral("Latitude:")) && !pages[0].contains(QStringLiteral("Tokyo")),
+    QVERIFY2(pages[0].contains(QStringLiteral("Latitude:")) &&
+                 !pages[0].contains(QStringLiteral("Tokyo")),
              qPrintable(pages[0]));
     const QString& table = pages[1];
     QVERIFY2(table.contains(QStringLiteral("Locator")), qPrintable(table));
@@ -128,7 +129,8 @@ void TableWindowTest::dxccTableByNameStandsBesideALandscapeMap() {
     const QStringList pages = Pages(page);
     if (pages.isEmpty()) QSKIP("pdftotext is not installed (tools/setup.sh test)");
     QVERIFY2(pages.size() >= 3, qPrintable(pages.join(QStringLiteral("\n----\n"))));
-    QVERIFY2(pages[0].contains(QStringLiteral("Latitude:")) && pages[0].contains(QStringLiteral("Locator")),
+    QVERIFY2(pages[0].contains(QStringLiteral("Latitude:")) &&
+                 pages[0].contains(QStringLiteral("Locator")),
              qPrintable(pages[0]));
     // By name, the entities of digit-led prefixes come first.
     QVERIFY2(pages[0].contains(QStringLiteral("1A")), qPrintable(pages[0]));
@@ -144,7 +146,8 @@ void TableWindowTest::listThatCannotBeReadStaysInTheDialogOrStopsThePrint() {
         QVERIFY2(ChooseTable(QStringLiteral("Target list:"), QString(), QStringLiteral("By name"))
                      .contains(QStringLiteral("Name the target list")),
                  "an empty list's name is taken");
-        const QString said = ChooseTable(QString(), QStringLiteral("bad.txt"), QStringLiteral("By name"));
+        const QString said =
+            ChooseTable(QString(), QStringLiteral("bad.txt"), QStringLiteral("By name"));
         QVERIFY2(said.contains(QStringLiteral("bad.txt line 2")), qPrintable(said));
     });
     QVERIFY(!QFile::exists(QStringLiteral("world.ini")));
@@ -157,7 +160,8 @@ void TableWindowTest::listThatCannotBeReadStaysInTheDialogOrStopsThePrint() {
         messages = watch.Texts();
     });
     QCOMPARE(messages.size(), 1);
-    QVERIFY2(messages[0].contains(QStringLiteral("gone.txt does not exist")), qPrintable(messages[0]));
+    QVERIFY2(messages[0].contains(QStringLiteral("gone.txt does not exist")),
+             qPrintable(messages[0]));
 }
 
 KARTOLA_WINDOW_TEST_MAIN(TableWindowTest)
