@@ -15,8 +15,7 @@ constexpr TableChoice::Kind kKinds[] = {TableChoice::Kind::None, TableChoice::Ki
 
 }  // namespace
 
-TableDialog::TableDialog(const TableChoice& shown, Check check, HelpWindow& help,
-                         QWidget* parent)
+TableDialog::TableDialog(const TableChoice& shown, Check check, HelpWindow& help, QWidget* parent)
     : TemplateDialog(TableTemplate(), help, parent), m_choice(shown), m_check(std::move(check)) {
     for (std::size_t i = 0; i < std::size(kKinds); ++i) {
         if (kKinds[i] == shown.kind)
@@ -38,7 +37,8 @@ TableChoice TableDialog::ChoiceShown() const {
         if (qobject_cast<QAbstractButton*>(Control(kKindButtons[i]))->isChecked())
             choice.kind = kKinds[i];
     }
-    choice.listPath = qobject_cast<QLineEdit*>(Control(kTableListBox))->text().trimmed().toStdString();
+    choice.listPath =
+        qobject_cast<QLineEdit*>(Control(kTableListBox))->text().trimmed().toStdString();
     choice.order = qobject_cast<QAbstractButton*>(Control(kByNameButton))->isChecked()
                        ? TableOrder::Name
                        : TableOrder::Bearing;
@@ -51,8 +51,8 @@ void TableDialog::ChooseList() {
 
 void TableDialog::Browse() {
     auto* list = qobject_cast<QLineEdit*>(Control(kTableListBox));
-    const QString chosen = QFileDialog::getOpenFileName(
-        this, QStringLiteral("Target list"), QFileInfo(list->text().trimmed()).path());
+    const QString chosen = QFileDialog::getOpenFileName(this, QStringLiteral("Target list"),
+                                                        QFileInfo(list->text().trimmed()).path());
     if (chosen.isEmpty()) return;
     list->setText(chosen);
     ChooseList();

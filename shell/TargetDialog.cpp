@@ -28,19 +28,46 @@ TargetDialog::TargetDialog(MapView& view, HelpWindow& help, QWidget* parent)
 }
 
 void TargetDialog::OnTargetEdited(const QString& text) {
-    std::string why;
-    m_target = ParsePlace(text.trimmed().toStdString(), why);
     QString facts;
+    m_target.reset();
+    const std::string typed = text.trimmed().toStdString();
     if (!IsOnEarth(m_home)) {
-        m_target.reset();
         facts = QStringLiteral("Home lies off the earth: set it in the Location dialog.");
-    } else if (m_target) {
-        facts = QString::fromStdString(PositionReadout(m_home, *m_target, m_view.TextStyle()));
-    } else if (!text.trimmed().isEmpty()) {
-        facts = QStringLiteral("Not a place: ") + QString::fromStdString(why);
+    } else if (!typed.empty()) {
+        m_target = Read(typed, facts);
     }
     qobject_cast<QLabel*>(Control(kTargetFacts))->setText(facts);
     Control(kAddPathButton)->setEnabled(m_target.has_value());
+}
+
+std::optional<LatLon> TargetDialog::Read(const std::string& typed, QString& facts) {
+    if (!ReadsAsCallsign(typed)) {
+        std::string why;
+        const auto place = ParsePlace(typed, why);
+        facts = place ? QString::fromStdString(PositionReadout(m_home, *place, m_view.TextStyle()))
+                      : QStringLiteral("Not a place: ") + QString::fromStdString(why);
+        return place;
+    }
+    QString why;
+    int status = 0;
+    const std::optional<Target> target = m_resolver.Resolve(typed, why, status);
+    if (!target) {
+        // The box shows the call: the country file's own trouble alone is said.
+        facts =
+            QStringLiteral("Not a place: ") +
+            (status == 1 ? why
+                         : QStringLiteral("no callsign or prefix of the country file begins it"));
+        return std::nullopt;
+    }
+    std::string said;
+    if (target->dxcc) {
+        const DxccMatch& entity = *target->dxcc;
+        said = entity.entity->name + " (" + entity.entity->prefix + "), CQ " +
+               std::to_string(entity.cqZone) + " ITU " + std::to_string(entity.ituZone) + "\n";
+    }
+    said += PositionReadout(m_home, target->position, m_view.TextStyle());
+    facts = QString::fromStdString(said);
+    return target->position;
 }
 
 void TargetDialog::AddPath() {

@@ -162,8 +162,8 @@ const DialogTemplate& TargetTemplate() {
         8,
         true,
         {
-            {K::Static, -1, "Locator or lat,lon", 7, 9, 70, 8},
-            {K::Edit, kTargetBox, "", 80, 7, 113, 12},
+            {K::Static, -1, "Locator, lat,lon or call", 7, 9, 88, 8},
+            {K::Edit, kTargetBox, "", 98, 7, 95, 12},
             {K::Static, kTargetFacts, "", 7, 24, 186, 32},
             {K::DefPushButton, kAddPathButton, "&Add path", 143, 58, 50, 14},
             {K::Static, -1, "Paths drawn", 7, 78, 80, 8},

@@ -1,9 +1,8 @@
-#include "cli/TableChoice.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "cli/TableChoice.h"
 #include "settings/Options.h"
 
 namespace {

@@ -89,7 +89,7 @@ void ExportTest::exportCarriesThePathsDrawn() {
     RunWindowProgram([] {
         Export(QStringLiteral("without.png"), QStringLiteral("400x400"));
         OnNextDialog([](QDialog* target) {
-            QLineEdit* box = EditBeside(target, QStringLiteral("Locator or lat,lon"));
+            QLineEdit* box = EditBeside(target, QStringLiteral("Locator, lat,lon or call"));
             QVERIFY(box != nullptr);
             QTest::keyClicks(box, QStringLiteral("JN58"));
             Click(ButtonNamed(target, QStringLiteral("Add path")));

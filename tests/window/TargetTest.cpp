@@ -17,7 +17,7 @@
 namespace {
 
 const LatLon kHome{51 + 28.667 / 60, 0};
-const QString kTargetLabel = QStringLiteral("Locator or lat,lon");
+const QString kTargetLabel = QStringLiteral("Locator, lat,lon or call");
 
 // What the dialog says now: the texts of its labels, one a line.
 QString Said(QDialog* dialog) {
@@ -97,6 +97,11 @@ void TargetTest::typedPlaceShowsWhatItIsFromHome_data() {
                                 << "Not a place: " << false;
     QTest::newRow("latitude beyond the pole") << "95,0"
                                               << "latitude 95 is beyond 90 degrees" << false;
+    // A callsign is its DXCC entity's place in the shipped country file.
+    QTest::newRow("callsign") << "9h1aw"
+                              << "Malta (9H), CQ 15 ITU 28\n" + ReadoutOf({35.88, 14.42}) << true;
+    QTest::newRow("call of no entity") << "Q1ABC"
+                                       << "Not a place: no callsign or prefix" << false;
 }
 
 // The place typed reads as --to reads it, and the dialog shows its
