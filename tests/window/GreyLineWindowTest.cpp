@@ -14,8 +14,7 @@
 #include <QtTest>
 #include <memory>
 
-#include "ClockedWindow.h"
-#include "WindowHarness.h"
+#include "ClockedWindowFixture.h"
 
 namespace {
 
@@ -61,11 +60,14 @@ void LetTheClockTick() { QTest::qWait(1500); }
 
 }  // namespace
 
-class GreyLineWindowTest : public QObject {
+class GreyLineWindowTest : public ClockedWindowFixture {
     Q_OBJECT
+public:
+    GreyLineWindowTest() : ClockedWindowFixture(m_clock) {}
+
 private slots:
     void init();
-    void cleanup();
+    void cleanup() { RemoveFolder(); }
     void greyLineChangesTheMapAndDatesThePages();
     void timeFreezesTheGreyLineAndSaysWhyATimeIsRefused();
     void nowRedrawsOncePerMinuteButNotWhileMinimised();
@@ -73,35 +75,12 @@ private slots:
     void badFrozenTimeInWorldIniGivesTheClockAndOneWarning();
 
 private:
-    void Start();
-    void Stop() { m_window.reset(); }
-
-    std::unique_ptr<WorkFolder> m_folder;
-    std::unique_ptr<PassWatch> m_passes;
-    std::unique_ptr<QMainWindow> m_window;
     SteppedClock m_clock;
 };
 
 void GreyLineWindowTest::init() {
-    m_folder = std::make_unique<WorkFolder>();
-    WriteWorld(kSmallWorld);
-    WriteFile(QStringLiteral("world.loc"),
-              "Kyiv\r\n50:27N\r\n30:31E\r\n5000\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n0\r\n");
+    MakeFolder();
     m_clock.now = kStart;
-    m_passes = std::make_unique<PassWatch>();
-}
-
-void GreyLineWindowTest::cleanup() {
-    Stop();
-    m_passes.reset();
-    m_folder.reset();
-}
-
-void GreyLineWindowTest::Start() {
-    m_window = MakeClockedWindow(m_clock);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    m_passes->WaitUntilDrawn();
 }
 
 void GreyLineWindowTest::greyLineChangesTheMapAndDatesThePages() {

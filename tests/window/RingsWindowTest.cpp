@@ -13,8 +13,7 @@
 #include <QtTest>
 #include <memory>
 
-#include "ClockedWindow.h"
-#include "WindowHarness.h"
+#include "ClockedWindowFixture.h"
 
 namespace {
 
@@ -60,45 +59,21 @@ QString ReadoutAt(QPoint point) {
 
 }  // namespace
 
-class RingsWindowTest : public QObject {
+class RingsWindowTest : public ClockedWindowFixture {
     Q_OBJECT
+public:
+    RingsWindowTest() : ClockedWindowFixture(m_clock) {}
+
 private slots:
-    void init();
-    void cleanup();
+    void init() { MakeFolder(); }
+    void cleanup() { RemoveFolder(); }
     void ringsChangeTheMapReadoutAndPageAndAreKeptAcrossARestart();
     void valuesThatAreNoneStayInTheDialogAndSayWhy();
     void badUnitInWorldIniGivesKmAndOneWarning();
 
 private:
-    void Start();
-    void Stop() { m_window.reset(); }
-
-    std::unique_ptr<WorkFolder> m_folder;
-    std::unique_ptr<PassWatch> m_passes;
-    std::unique_ptr<QMainWindow> m_window;
     FixedClock m_clock;
 };
-
-void RingsWindowTest::init() {
-    m_folder = std::make_unique<WorkFolder>();
-    WriteWorld(kSmallWorld);
-    WriteFile(QStringLiteral("world.loc"),
-              "Kyiv\r\n50:27N\r\n30:31E\r\n5000\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n0\r\n");
-    m_passes = std::make_unique<PassWatch>();
-}
-
-void RingsWindowTest::cleanup() {
-    Stop();
-    m_passes.reset();
-    m_folder.reset();
-}
-
-void RingsWindowTest::Start() {
-    m_window = MakeClockedWindow(m_clock);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    m_passes->WaitUntilDrawn();
-}
 
 void RingsWindowTest::ringsChangeTheMapReadoutAndPageAndAreKeptAcrossARestart() {
     Start();
