@@ -49,21 +49,16 @@ private:
     bool m_drawn = false;
 };
 
-DevicePoint OnGreatCircle(const MapFrame& frame, double bearingDeg, double miles) {
-    DevicePoint point;
-    frame.ProjectGreatCircle(bearingDeg, miles, point.x, point.y);
-    return point;
-}
-
 // Home, then the rim from the left edge round to the right one.
 std::vector<win::POINT> WedgeArea(const MapFrame& frame, const BeamEdges& edges) {
     const double rimMiles = frame.m_dRadiusMiles;
-    const DevicePoint home = OnGreatCircle(frame, 0, 0);
+    const DevicePoint home = GreatCirclePoint(frame, 0, 0);
     std::vector<win::POINT> area{{home.x, home.y}};
     const double spanDeg = edges.rightDeg - edges.leftDeg;
     const int steps = std::max(1, static_cast<int>(std::ceil(spanDeg / kRimStepDeg)));
     for (int i = 0; i <= steps; ++i) {
-        const DevicePoint rim = OnGreatCircle(frame, edges.leftDeg + spanDeg * i / steps, rimMiles);
+        const DevicePoint rim =
+            GreatCirclePoint(frame, edges.leftDeg + spanDeg * i / steps, rimMiles);
         area.push_back({rim.x, rim.y});
     }
     return area;
@@ -80,8 +75,8 @@ void FillWedge(CDC& dc, const MapFrame& frame, const BeamEdges& edges) {
 }
 
 void Spoke(CDC& dc, const MapFrame& frame, double bearingDeg, double fromMiles, double toMiles) {
-    LinePen(dc).Segment(OnGreatCircle(frame, bearingDeg, fromMiles),
-                        OnGreatCircle(frame, bearingDeg, toMiles));
+    LinePen(dc).Segment(GreatCirclePoint(frame, bearingDeg, fromMiles),
+                        GreatCirclePoint(frame, bearingDeg, toMiles));
 }
 
 void LongPathTick(CDC& dc, const MapFrame& frame, double headingDeg) {

@@ -2,13 +2,20 @@
 
 #include <vector>
 
-struct MapFrame;
+#include "geo/MapFrame.h"
 
 // A device point of a path drawing.
 struct DevicePoint {
     int x = 0;
     int y = 0;
 };
+
+// The point `miles` from home along `bearingDeg` on the great-circle map.
+inline DevicePoint GreatCirclePoint(const MapFrame& frame, double bearingDeg, double miles) {
+    DevicePoint point;
+    frame.ProjectGreatCircle(bearingDeg, miles, point.x, point.y);
+    return point;
+}
 
 // A label's rectangle in device units, left and top included, right and
 // bottom not.

@@ -131,12 +131,6 @@ private:
     bool m_drawn = false;
 };
 
-DevicePoint Spoke(const MapFrame& frame, double bearingDeg, double miles) {
-    DevicePoint point;
-    frame.ProjectGreatCircle(bearingDeg, miles, point.x, point.y);
-    return point;
-}
-
 // On the great-circle map every great circle through home is a straight
 // line through the centre, so a path is drawn along its bearings: the
 // short path out to the target, the long path out the other way to the
@@ -147,13 +141,15 @@ DevicePoint Spoke(const MapFrame& frame, double bearingDeg, double miles) {
 DevicePoint DrawSpokes(const MapFrame& frame, const HomePath& path, PathPen& pen) {
     const double rimMiles = frame.m_dRadiusMiles;
     const double shortMiles = path.shortMiles();
-    const DevicePoint home = Spoke(frame, 0, 0);
-    pen.Dashed(home, Spoke(frame, path.longBearingDeg, std::min(rimMiles, kAntipodeMiles)));
+    const DevicePoint home = GreatCirclePoint(frame, 0, 0);
+    pen.Dashed(home,
+               GreatCirclePoint(frame, path.longBearingDeg, std::min(rimMiles, kAntipodeMiles)));
     if (rimMiles >= kAntipodeMiles && shortMiles < kAntipodeMiles) {
-        pen.Dashed(Spoke(frame, path.shortBearingDeg, kAntipodeMiles),
-                   Spoke(frame, path.shortBearingDeg, shortMiles));
+        pen.Dashed(GreatCirclePoint(frame, path.shortBearingDeg, kAntipodeMiles),
+                   GreatCirclePoint(frame, path.shortBearingDeg, shortMiles));
     }
-    const DevicePoint end = Spoke(frame, path.shortBearingDeg, std::min(shortMiles, rimMiles));
+    const DevicePoint end =
+        GreatCirclePoint(frame, path.shortBearingDeg, std::min(shortMiles, rimMiles));
     pen.Solid(home, end);
     return end;
 }
@@ -199,7 +195,7 @@ void DrawPaths(CDC& dc, const MapRequest& request, const MapFrame& frame,
         DevicePoint end;
         if (ShownAtHome(path)) {
             // No way to go: the mark sits on home, with no line out of it.
-            end = plate ? platePlacer.Place(home) : Spoke(frame, 0, 0);
+            end = plate ? platePlacer.Place(home) : GreatCirclePoint(frame, 0, 0);
         } else if (plate) {
             WalkPlatePath(line, platePlacer, -path.longKm,
                           [&](DevicePoint a, DevicePoint b) { pathPen.Dashed(a, b); });
@@ -232,8 +228,9 @@ std::optional<DevicePoint> PathTargetMark(const MapFrame& frame, MapType mapType
     request.mapType = mapType;
     if (mapType == MapType::Plate)
         return PlatePlacer(request, frame).Place(ShownAtHome(path) ? home : target);
-    if (ShownAtHome(path)) return Spoke(frame, 0, 0);
-    return Spoke(frame, path.shortBearingDeg, std::min(path.shortMiles(), frame.m_dRadiusMiles));
+    if (ShownAtHome(path)) return GreatCirclePoint(frame, 0, 0);
+    return GreatCirclePoint(frame, path.shortBearingDeg,
+                            std::min(path.shortMiles(), frame.m_dRadiusMiles));
 }
 
 int DrawMapWithPaths(CDC& dc, const MapRequest& request, const Caption& caption, MapFrame& frame,
