@@ -1,7 +1,7 @@
 // What a target list and the printed bearing table cost: `--to @FILE` with
 // 100 000 targets, both readings and the answer, into /dev/null; and every
 // DXCC entity's table read from the shipped country file and drawn on PDF
-// pages, the part of a render the table adds.
+// pages, the part of a render the table adds, whole and part by part.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -17,6 +17,7 @@
 #include "cli/BearingTableSource.h"
 #include "cli/TargetQuery.h"
 #include "device/QtDeviceContext.h"
+#include "dxcc/CountryFile.h"
 
 namespace {
 
@@ -56,31 +57,70 @@ BENCHMARK(BM_ToList)
     ->Arg(static_cast<int>(RowFormat::Csv))
     ->Unit(benchmark::kMillisecond);
 
-void BM_DxccTableOnPdf(benchmark::State& state) {
-    const BearingTableSource source{"dxcc", KARTOLA_CTY_DAT, TableOrder::Bearing, DistanceUnit::Km,
+const BearingTableSource kDxccTable{"dxcc", KARTOLA_CTY_DAT, TableOrder::Bearing, DistanceUnit::Km,
                                     std::nullopt};
+constexpr LatLon kHome{48.8, 11.6};
+
+void DrawOnPdf(const std::vector<std::string>& lines) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&buffer);
+    pdf.setResolution(600);
+    pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+    QPainter painter(&pdf);
+    QtDeviceContext::Facts facts;
+    facts.printing = true;
+    facts.horzRes = pdf.width();
+    facts.vertRes = pdf.height();
+    {
+        QtDeviceContext device(painter, facts);
+        DrawBearingTable(device, lines, CRect{}, pdf.width(), pdf.height(),
+                         BearingTableFontHeight(pdf.width()));
+    }
+    painter.end();
+    benchmark::DoNotOptimize(buffer.size());
+}
+
+// The table's parts one by one: the country file alone (everything, as a
+// callsign's lookup wants it, against the entities alone, as the table
+// reads it), the lines (file, geodesics, sorting, formatting), the drawing
+// alone, and all of it.
+void BM_ReadCountryFile(benchmark::State& state) {
+    const auto extent = static_cast<CountryFile::Extent>(state.range(0));
+    for (auto _ : state) {
+        CountryFile file;
+        std::string why;
+        benchmark::DoNotOptimize(file.Read(KARTOLA_CTY_DAT, why, extent));
+    }
+}
+BENCHMARK(BM_ReadCountryFile)
+    ->Arg(static_cast<int>(CountryFile::Extent::Everything))
+    ->Arg(static_cast<int>(CountryFile::Extent::EntitiesOnly))
+    ->Unit(benchmark::kMillisecond);
+
+void BM_DxccTableLines(benchmark::State& state) {
     for (auto _ : state) {
         std::vector<std::string> lines;
         QString error;
-        ReadBearingTableLines(source, LatLon{48.8, 11.6}, lines, error);
-        QBuffer buffer;
-        buffer.open(QIODevice::WriteOnly);
-        QPdfWriter pdf(&buffer);
-        pdf.setResolution(600);
-        pdf.setPageLayout(
-            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
-        QPainter painter(&pdf);
-        QtDeviceContext::Facts facts;
-        facts.printing = true;
-        facts.horzRes = pdf.width();
-        facts.vertRes = pdf.height();
-        {
-            QtDeviceContext device(painter, facts);
-            DrawBearingTable(device, lines, CRect{}, pdf.width(), pdf.height(),
-                             BearingTableFontHeight(pdf.width()));
-        }
-        painter.end();
-        benchmark::DoNotOptimize(buffer.size());
+        benchmark::DoNotOptimize(ReadBearingTableLines(kDxccTable, kHome, lines, error));
+    }
+}
+BENCHMARK(BM_DxccTableLines)->Unit(benchmark::kMillisecond);
+
+void BM_DxccTableDrawOnPdf(benchmark::State& state) {
+    std::vector<std::string> lines;
+    QString error;
+    ReadBearingTableLines(kDxccTable, kHome, lines, error);
+    for (auto _ : state) DrawOnPdf(lines);
+}
+BENCHMARK(BM_DxccTableDrawOnPdf)->Unit(benchmark::kMillisecond);
+
+void BM_DxccTableOnPdf(benchmark::State& state) {
+    for (auto _ : state) {
+        std::vector<std::string> lines;
+        QString error;
+        ReadBearingTableLines(kDxccTable, kHome, lines, error);
+        DrawOnPdf(lines);
     }
 }
 BENCHMARK(BM_DxccTableOnPdf)->Unit(benchmark::kMillisecond);

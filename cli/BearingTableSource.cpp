@@ -22,9 +22,13 @@ BearingTableRow RowTo(LatLon home, LatLon position, std::string name, const Dxcc
     return row;
 }
 
-bool ReadEntities(TargetResolver& resolver, LatLon home, BearingTable& table, QString& error) {
-    const CountryFile* countries = resolver.Countries(error);
-    if (countries == nullptr) return false;
+// The table looks no call up: the file's thousands of prefixes are passed
+// over.
+bool ReadEntities(const std::string& countryFilePath, LatLon home, BearingTable& table,
+                  QString& error) {
+    const auto countries =
+        ReadCountryFile(CountryFilePath(countryFilePath), CountryFile::Extent::EntitiesOnly, error);
+    if (!countries) return false;
     for (const DxccEntity& entity : countries->Entities()) {
         if (entity.waeOnly) continue;
         const DxccMatch match{&entity,       entity.prefix,  entity.continent,
@@ -34,8 +38,9 @@ bool ReadEntities(TargetResolver& resolver, LatLon home, BearingTable& table, QS
     return true;
 }
 
-bool ReadList(const std::string& path, TargetResolver& resolver, LatLon home, BearingTable& table,
-              QString& error) {
+bool ReadList(const std::string& path, const std::string& countryFilePath, LatLon home,
+              BearingTable& table, QString& error) {
+    TargetResolver resolver(countryFilePath);
     TargetList list;
     if (!list.Open(path, error)) return false;
     int status = 0;
@@ -53,14 +58,13 @@ bool ReadList(const std::string& path, TargetResolver& resolver, LatLon home, Be
 
 bool ReadBearingTableLines(const BearingTableSource& source, LatLon home,
                            std::vector<std::string>& lines, QString& error) {
-    TargetResolver resolver(source.countryFilePath);
     BearingTable table;
     table.order = source.order;
     table.unit = source.unit;
     table.declinationDeg = source.declinationDeg;
     const bool read = source.source == "dxcc"
-                          ? ReadEntities(resolver, home, table, error)
-                          : ReadList(source.source, resolver, home, table, error);
+                          ? ReadEntities(source.countryFilePath, home, table, error)
+                          : ReadList(source.source, source.countryFilePath, home, table, error);
     if (!read) return false;
     SortBearingTable(table);
     lines = BearingTableLines(table);

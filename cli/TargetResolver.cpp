@@ -66,27 +66,33 @@ std::string CountryFilePath(const std::string& given) {
     return shipped.isEmpty() ? kCountryFileName : QFile::encodeName(shipped).toStdString();
 }
 
+std::optional<CountryFile> ReadCountryFile(const std::string& path, CountryFile::Extent extent,
+                                           QString& error) {
+    CountryFile file;
+    std::string why;
+    if (!file.Read(path, why, extent)) {
+        error = InputError("country file", path, why);
+        return std::nullopt;
+    }
+    // What is skipped is said, once, and the rest of the file serves.
+    for (const std::string& problem : file.Problems())
+        Fail(0, QStringLiteral("country file %1 %2")
+                    .arg(ShownPath(path), QString::fromStdString(problem)));
+    if (file.ProblemCount() > file.Problems().size())
+        Fail(0, QStringLiteral("country file %1: %2 more problems")
+                    .arg(ShownPath(path))
+                    .arg(file.ProblemCount() - file.Problems().size()));
+    return file;
+}
+
 TargetResolver::TargetResolver(std::string countryFilePath)
     : m_givenPath(std::move(countryFilePath)) {}
 
 const CountryFile* TargetResolver::Countries(QString& error) {
     if (!m_countries) {
         m_path = CountryFilePath(m_givenPath);
-        CountryFile file;
-        std::string why;
-        if (!file.Read(m_path, why)) {
-            error = InputError("country file", m_path, why);
-            return nullptr;
-        }
-        // What is skipped is said, once, and the rest of the file serves.
-        for (const std::string& problem : file.Problems())
-            Fail(0, QStringLiteral("country file %1 %2")
-                        .arg(ShownPath(m_path), QString::fromStdString(problem)));
-        if (file.ProblemCount() > file.Problems().size())
-            Fail(0, QStringLiteral("country file %1: %2 more problems")
-                        .arg(ShownPath(m_path))
-                        .arg(file.ProblemCount() - file.Problems().size()));
-        m_countries = std::move(file);
+        m_countries = ReadCountryFile(m_path, CountryFile::Extent::Everything, error);
+        if (!m_countries) return nullptr;
     }
     return &*m_countries;
 }

@@ -50,3 +50,8 @@ bool ReadsAsCallsign(std::string_view text);
 // The country file a resolver reads: `given` when not empty, else the
 // user's copy, else the shipped one (its name alone when there is none).
 std::string CountryFilePath(const std::string& given);
+
+// The country file at `path`, read as far as `extent`, what it skips told
+// on stderr once; none with one line in `error` when it cannot be read.
+std::optional<CountryFile> ReadCountryFile(const std::string& path, CountryFile::Extent extent,
+                                           QString& error);

@@ -194,9 +194,12 @@ void CountryFile::ReadAliases(std::string_view line, std::int64_t lineNumber) {
 }
 
 void CountryFile::ReadLine(std::string_view line, std::int64_t lineNumber) {
+    const bool indented = !line.empty() && (line[0] == ' ' || line[0] == '\t');
+    // Nine lines in ten are prefixes: not even looked into when not wanted.
+    if (indented && m_extent == Extent::EntitiesOnly) return;
     if (Trimmed(line).empty()) return;
     if (!IsUtf8(line)) return Problem(lineNumber, "not UTF-8: skipped");
-    if (line[0] != ' ' && line[0] != '\t') return ReadHeader(line, lineNumber);
+    if (!indented) return ReadHeader(line, lineNumber);
     if (m_state == State::BetweenEntities)
         return Problem(lineNumber, "prefixes with no entity line before them: skipped");
     ReadAliases(line, lineNumber);
@@ -210,8 +213,9 @@ bool CountryFile::Finish(std::string& why) {
     return true;
 }
 
-bool CountryFile::ReadText(std::string_view text, std::string& why) {
+bool CountryFile::ReadText(std::string_view text, std::string& why, Extent extent) {
     *this = CountryFile();
+    m_extent = extent;
     std::int64_t lineNumber = 0;
     while (!text.empty()) {
         const std::size_t newline = std::min(text.find('\n'), text.size());
@@ -227,8 +231,9 @@ bool CountryFile::ReadText(std::string_view text, std::string& why) {
     return Finish(why);
 }
 
-bool CountryFile::Read(const std::string& path, std::string& why) {
+bool CountryFile::Read(const std::string& path, std::string& why, Extent extent) {
     *this = CountryFile();
+    m_extent = extent;
     const int fd = OpenInputFile(path, why);
     if (fd < 0) return false;
     LineReader reader(fd, kMaxLineBytes);

@@ -54,14 +54,20 @@ public:
     // Problems kept to be told; the rest are counted.
     static constexpr std::size_t kMaxProblems = 20;
 
+    // How much of the file a read takes in. EntitiesOnly passes over the
+    // prefix lines unparsed, for a reader that looks no call up (a table of
+    // every entity), in a thirtieth of the time. Find then matches nothing;
+    // the problems told are those of the entity lines and of lines too long.
+    enum class Extent { Everything, EntitiesOnly };
+
     // Reads the file at `path` (bytes, as given) without blocking on a
     // pipe. False with the reason in `why` when it cannot be read at all:
     // missing, a folder, not a regular file, larger than kMaxBytes, or
     // holding no entity.
-    bool Read(const std::string& path, std::string& why);
+    bool Read(const std::string& path, std::string& why, Extent extent = Extent::Everything);
 
     // The same from text in memory.
-    bool ReadText(std::string_view text, std::string& why);
+    bool ReadText(std::string_view text, std::string& why, Extent extent = Extent::Everything);
 
     // Entities in the file's order.
     const std::vector<DxccEntity>& Entities() const { return m_entities; }
@@ -98,6 +104,7 @@ private:
     std::unordered_map<std::string, Alias> m_exactCalls;
     std::unordered_map<std::string, Alias> m_prefixes;
     std::size_t m_longestPrefix = 0;
+    Extent m_extent = Extent::Everything;
     enum class State { BetweenEntities, InEntity, SkippingEntity } m_state = State::BetweenEntities;
     std::vector<std::string> m_problems;
     std::size_t m_problemCount = 0;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "dxcc/CountryFile.h"
 
@@ -135,6 +136,59 @@ INSTANTIATE_TEST_SUITE_P(
                       "line 1: longer than 4096 bytes"}),
     [](const testing::TestParamInfo<MalformedCase>& row) { return row.param.name; });
 
+// The entities alone, read past their prefix lines: the same entities as a
+// whole read, and the same problems of their own lines.
+void ExpectSameEntities(const CountryFile& entitiesOnly, const CountryFile& whole) {
+    ASSERT_EQ(entitiesOnly.Entities().size(), whole.Entities().size());
+    for (std::size_t i = 0; i < whole.Entities().size(); ++i) {
+        const DxccEntity& a = entitiesOnly.Entities()[i];
+        const DxccEntity& b = whole.Entities()[i];
+        EXPECT_EQ(a.name, b.name) << i;
+        EXPECT_EQ(a.prefix, b.prefix) << b.name;
+        EXPECT_EQ(a.continent, b.continent) << b.name;
+        EXPECT_EQ(a.cqZone, b.cqZone) << b.name;
+        EXPECT_EQ(a.ituZone, b.ituZone) << b.name;
+        EXPECT_EQ(a.position.latDeg, b.position.latDeg) << b.name;
+        EXPECT_EQ(a.position.lonDeg, b.position.lonDeg) << b.name;
+        EXPECT_EQ(a.waeOnly, b.waeOnly) << b.name;
+    }
+}
+
+TEST(CountryFile, ReadsTheEntitiesAloneAsAWholeReadDoes) {
+    // Bad entity lines (1, 5, 8) among bad prefix lines (4, 7, 10, 12), which a
+    // read of the entities alone does not look into.
+    const std::string text =
+        "Nowhere: 1: 1: EU: 10: 10: 9A:\n"
+        "    9A;\n"
+        "Malta:  15:  28:  EU:   35.88:   -14.42:    -1.0:  9H:\n"
+        "    9H,9H1(99);\n"
+        "Far: 1: 1: EU: 91: 10: 0: 9A:\n"
+        "    9A;\n"
+        "    9B;\n"
+        "Bad\xff: 1: 1: EU: 1: 10: 0: 9A:\n"
+        "Sicily:  15:  28:  EU:  37.50:  -14.00:  -1.0:  *IT9:\n"
+        "    IT9; and more\n"
+        "United States of America: 05:  08:  NA:   37.60:    91.87:     5.0:  K:\n"
+        "    K,\xff,\n"
+        "    N;\n";
+    CountryFile whole;
+    CountryFile entitiesOnly;
+    std::string why;
+    ASSERT_TRUE(whole.ReadText(text, why)) << why;
+    ASSERT_TRUE(entitiesOnly.ReadText(text, why, CountryFile::Extent::EntitiesOnly)) << why;
+    ExpectSameEntities(entitiesOnly, whole);
+    EXPECT_EQ(whole.Entities().size(), 3u);
+    ASSERT_EQ(whole.ProblemCount(), 7u);
+    const std::vector<std::string> entityLines = {whole.Problems()[0], whole.Problems()[2],
+                                                  whole.Problems()[4]};
+    EXPECT_EQ(entitiesOnly.Problems(), entityLines);
+    EXPECT_EQ(entitiesOnly.ProblemCount(), 3u);
+    EXPECT_EQ(entitiesOnly.Problems()[2].rfind("line 8: not UTF-8", 0), 0u);
+    // Nothing to look a call up by.
+    EXPECT_TRUE(whole.Find("9H1AW"));
+    EXPECT_FALSE(entitiesOnly.Find("9H1AW"));
+}
+
 TEST(CountryFile, ReadsCrLfAsLf) {
     const CountryFile file =
         Read("Malta:  15:  28:  EU:  35.88:  -14.42:  -1.0:  9H:\r\n    9H;\r\n");
@@ -163,6 +217,10 @@ TEST(CountryFile, ReadsTheShippedFile) {
     ASSERT_TRUE(malta);
     EXPECT_EQ(malta->entity->name, "Malta");
     EXPECT_DOUBLE_EQ(malta->position.lonDeg, 14.42);
+    CountryFile entitiesOnly;
+    ASSERT_TRUE(entitiesOnly.Read(KARTOLA_CTY_DAT, why, CountryFile::Extent::EntitiesOnly)) << why;
+    ExpectSameEntities(entitiesOnly, file);
+    EXPECT_EQ(entitiesOnly.ProblemCount(), 0u);
 }
 
 }  // namespace
