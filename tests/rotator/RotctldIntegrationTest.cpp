@@ -2,17 +2,14 @@
 // dummy rotator (model 1: range -180 to 450, about 6 degrees a second).
 // Skipped (status 77) when rotctld is not installed.
 #include <gtest/gtest.h>
-#include <signal.h>
 
 #include <QCoreApplication>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTcpServer>
 #include <QTest>
 #include <cmath>
 #include <functional>
 #include <vector>
 
+#include "RotctldProcess.h"
 #include "rotator/RotatorClient.h"
 
 namespace {
@@ -23,40 +20,11 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs) {
     return QTest::qWaitFor(condition, timeoutMs);
 }
 
-quint16 FreePort() {
-    QTcpServer probe;
-    return probe.listen(QHostAddress::LocalHost) ? probe.serverPort() : 0;
-}
-
-// One rotctld on the loopback, started and killed by its process id.
-class Rotctld {
-public:
-    explicit Rotctld(quint16 port) : port_(port) {}
-    ~Rotctld() { kill(); }
-
-    bool start() {
-        process_.start(QStringLiteral("rotctld"),
-                       {QStringLiteral("-m"), QStringLiteral("1"), QStringLiteral("-T"),
-                        QStringLiteral("127.0.0.1"), QStringLiteral("-t"), QString::number(port_)});
-        return process_.waitForStarted(5000) && process_.processId() > 0;
-    }
-
-    void kill() {
-        if (process_.state() == QProcess::NotRunning) return;
-        ::kill(static_cast<pid_t>(process_.processId()), SIGKILL);
-        process_.waitForFinished(5000);
-    }
-
-private:
-    quint16 port_;
-    QProcess process_;
-};
-
 TEST(RotctldIntegrationTest, TurnsStopsAndOutlivesTheDaemon) {
-    const quint16 port = FreePort();
+    const quint16 port = FreeLoopbackPort();
     ASSERT_NE(port, 0);
-    Rotctld daemon(port);
-    ASSERT_TRUE(daemon.start());
+    RotctldProcess daemon(port);
+    ASSERT_TRUE(daemon.Start());
 
     EventLoopClock clock;
     RotatorClient client(clock);
@@ -89,11 +57,11 @@ TEST(RotctldIntegrationTest, TurnsStopsAndOutlivesTheDaemon) {
     EXPECT_GT(positions[0].azDeg, -15.0);
     EXPECT_LT(positions[0].azDeg, 150.0);
 
-    daemon.kill();
+    daemon.Kill();
     ASSERT_TRUE(WaitFor([&] { return client.state() == RotatorState::Offline; }, 5000));
     EXPECT_FALSE(client.warning().isEmpty());
 
-    ASSERT_TRUE(daemon.start());
+    ASSERT_TRUE(daemon.Start());
     ASSERT_TRUE(WaitFor([&] { return client.state() == RotatorState::Ready; }, 15000));
     EXPECT_TRUE(client.warning().isEmpty());
 }
@@ -102,7 +70,7 @@ TEST(RotctldIntegrationTest, TurnsStopsAndOutlivesTheDaemon) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    if (QStandardPaths::findExecutable(QStringLiteral("rotctld")).isEmpty()) {
+    if (!RotctldProcess::Installed()) {
         std::fputs("rotctld is not installed (libhamlib-utils): skipped\n", stderr);
         return kSkipped;
     }

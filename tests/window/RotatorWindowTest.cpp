@@ -9,11 +9,13 @@
 #include <QRegularExpression>
 #include <QStatusBar>
 #include <QtTest>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
 
 #include "FakeRotator.h"
+#include "RotctldProcess.h"
 #include "WindowHarness.h"
 
 namespace {
@@ -161,6 +163,7 @@ private slots:
     void statusSaysMovingThenGreyedOfflineAndARefusalOnce();
     void beamTintsTheMapTowardTheHeadingOnlyAndRedrawsOnlyOnChange();
     void addressAndBeamWidthAreKeptAcrossARestart();
+    void ctrlClickTurnsHamlibsOwnRotator();
 
 private:
     void Run(const std::function<void(FakeRotator&)>& steps);
@@ -182,6 +185,20 @@ void RotatorWindowTest::init() {
 void RotatorWindowTest::cleanup() {
     m_passes.reset();
     m_folder.reset();
+}
+
+// The degrees a status line gives, "Rotator 299°" or the first of
+// "Rotator 120° → 300° (moving)"; -1 for none.
+int StatusDegree(const QString& status) {
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("^Rotator ([0-9]+)°")).match(status);
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+// Degrees between two bearings, the short way round.
+double BearingGapDeg(double aDeg, double bDeg) {
+    const double gapDeg = std::fmod(std::fabs(aDeg - bDeg), 360.0);
+    return std::min(gapDeg, 360.0 - gapDeg);
 }
 
 // The window with a rotator stand-in listening; the window is not linked
@@ -376,6 +393,32 @@ void RotatorWindowTest::addressAndBeamWidthAreKeptAcrossARestart() {
         QTRY_COMPARE_WITH_TIMEOUT(StatusText(), QStringLiteral("Rotator 0°"), 10000);
         QVERIFY(Turns(rotator).isEmpty());
         QVERIFY(!rotator.received().contains("+S"));
+    });
+}
+
+// Against Hamlib's own rotctld and its dummy rotator (range -180 to 450,
+// about 6 degrees a second): the window links, Ctrl+click turns it to the
+// point's short-path bearing (north-west of Kyiv, sent below north as
+// about -60), and the status line follows it there.
+void RotatorWindowTest::ctrlClickTurnsHamlibsOwnRotator() {
+    if (!RotctldProcess::Installed()) QSKIP("rotctld is not installed (libhamlib-utils)");
+    RotctldProcess daemon(FreeLoopbackPort());
+    QVERIFY(daemon.Port() != 0 && daemon.Start());
+    RunWindowProgram([&] {
+        m_passes->WaitUntilDrawn();
+        const QString address = QStringLiteral("127.0.0.1:%1").arg(daemon.Port());
+        QCOMPARE(AnswerDialog(QStringLiteral("&Connect..."), kAddressLabel, address), QString());
+        // The daemon may take a moment to listen: the first retry comes after 1 s.
+        QTRY_COMPARE_WITH_TIMEOUT(StatusText(), QStringLiteral("Rotator 0°"), 10000);
+        m_passes->WaitUntilDrawn();
+        const QPoint point = AwayFromHome();
+        const double shortDeg = ReadoutBearing(point, QStringLiteral("Short"));
+        QTest::mouseClick(MapView(), Qt::LeftButton, Qt::ControlModifier, point);
+        QTRY_VERIFY_WITH_TIMEOUT(StatusText().contains(QStringLiteral("(moving)")), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!StatusText().contains(QStringLiteral("(moving)")), 30000);
+        const int arrivedDeg = StatusDegree(StatusText());
+        QVERIFY2(arrivedDeg >= 0 && BearingGapDeg(arrivedDeg, shortDeg) <= 1.5,
+                 qPrintable(StatusText() + QStringLiteral(" for ") + QString::number(shortDeg)));
     });
 }
 
