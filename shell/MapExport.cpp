@@ -61,7 +61,13 @@ void ExportWithDialogs(MapView& view, QWidget* parent) {
         request.declinationDeg = magnetic->declinationDeg;
         request.sunUtcSeconds = magnetic->utcSeconds;  // the grey line's, when it is shown
     }
-    request.rings = view.Rings();
+    const ViewChoices shown = view.Choices();
+    request.rings = shown.rings;
+    request.labels = shown.labels;
+    if (shown.beam) {
+        request.beamAzimuthDeg = shown.beam->headingDeg;
+        request.beamWidthDeg = shown.beam->widthDeg;
+    }
     if (OutputKindOf(request.outputPath) != OutputKind::Pdf) {
         const auto size = AskSize(view, parent);
         if (!size) return;

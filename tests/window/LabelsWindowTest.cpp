@@ -54,12 +54,19 @@ void LabelsWindowTest::gridItemChangesTheMapAndWorldIniKeepsIt() {
         PassWatch passes;
         passes.WaitUntilDrawn();
         plain = Grab(MapView());
+        Export(QStringLiteral("plain.png"));
         ClickMenuItem(QStringLiteral("&View"), QStringLiteral("&Maidenhead grid"));
         passes.WaitUntilDrawn();
         QVERIFY(ViewItem(QStringLiteral("&Maidenhead grid"))->isChecked());
         gridded = Grab(MapView());
         QVERIFY(!DifferenceBox(plain, gridded).isEmpty());
+        // Export writes the map as shown: the grid goes with it.
+        Export(QStringLiteral("gridded.png"));
     });
+    const QImage exportedPlain(QStringLiteral("plain.png"));
+    const QImage exportedGrid(QStringLiteral("gridded.png"));
+    QVERIFY(!exportedPlain.isNull() && exportedPlain.size() == exportedGrid.size());
+    QVERIFY(!DifferenceBox(exportedPlain, exportedGrid).isEmpty());
     QVERIFY(ReadFile(QStringLiteral("world.ini")).contains("grid=true"));
     RunWindowProgram([&] {
         PassWatch passes;

@@ -368,6 +368,14 @@ void RotatorWindowTest::beamTintsTheMapTowardTheHeadingOnlyAndRedrawsOnlyOnChang
         // Polls that find the heading where it was draw nothing.
         QTest::qWait(2500);
         QCOMPARE(m_passes->WaitUntilDrawn(), drawn);
+
+        // Export writes the map as shown: the beam goes with it.
+        Export(QStringLiteral("beam.png"));
+        const QImage exported(QStringLiteral("beam.png"));
+        QCOMPARE(exported.size(), after.size());
+        const QRgb exportedTint = exported.pixel(east);
+        QVERIFY2(qRed(exportedTint) > qBlue(exportedTint) + 30,
+                 qPrintable(QString::number(exportedTint, 16)));
     });
 }
 
