@@ -177,17 +177,15 @@ bool RenderPdf(const RenderRequest& request, const Pass& pass, OutputFile& out) 
         QMarginsF()));
     SetPrintedPageMargins(pdf);
     QPainter painter(&pdf);
+    const BearingTablePlace place =
+        PlaceBearingTable(request.tableLines, pdf.width(), pdf.height());
     QtDeviceContext::Facts facts;
     facts.printing = true;
     facts.numColors = request.mono ? 2 : -1;
-    facts.horzRes = pdf.width();
+    // Beside a table the map is laid out as on a narrower page.
+    facts.horzRes = place.mapWidth;
     facts.vertRes = pdf.height();
     facts.client = CRect{0, 0, kDefaultClientSide, kDefaultClientSide};
-    if (request.tableLines.empty()) return pass.Draw(painter, facts);
-    const BearingTablePlace place =
-        PlaceBearingTable(request.tableLines, pdf.width(), pdf.height());
-    // Beside the table the map is laid out as on a narrower page.
-    facts.horzRes = place.mapWidth;
     const TablePlace table{&request.tableLines, place.besideMap, pdf.width(), pdf.height(),
                            place.fontHeight};
     return pass.Draw(painter, facts, table);

@@ -108,6 +108,7 @@ BearingTablePlace PlaceBearingTable(const std::vector<std::string>& lines, int p
     BearingTablePlace place;
     place.fontHeight = BearingTableFontHeight(std::min(pageWidth, pageHeight));
     place.mapWidth = pageWidth;
+    if (lines.empty()) return place;
     const int narrower = pageWidth - BearingTableReservedWidth(place.fontHeight, lines);
     if (narrower * 4 >= pageHeight * 3) {
         place.mapWidth = narrower;

@@ -62,7 +62,8 @@ int BearingTableReservedWidth(int fontHeight, const std::vector<std::string>& li
 // device units: beside the map, which then takes the page's left
 // `mapWidth`, when the map keeps three quarters of the page's height (a
 // landscape page); otherwise `besideMap` is empty, the map takes the whole
-// width and the table follows it on further pages.
+// width and the table follows it on further pages. No lines: the whole
+// page is the map's.
 struct BearingTablePlace {
     int fontHeight = 0;
     int mapWidth = 0;

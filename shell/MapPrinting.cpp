@@ -102,20 +102,13 @@ std::unique_ptr<QProgressDialog> ShowPrintingStatus(const QString& what, const Q
     return status;
 }
 
-// Prints the map on `printer`; a PDF it makes goes through `file` when
-// there is one. `where` names the printer or file; without a `document`
-// no status box shows. False when the page could not be made (said why).
-// The map, then the table of `tableLines` beside it or on further pages.
+// The map, then the table of `tableLines` (if any) beside it or on further
+// pages.
 void DrawPage(MapView& view, QPrinter& printer, const std::vector<std::string>& tableLines,
               QPainter& painter, QProgressDialog* status) {
     QtDeviceContext::Facts facts = PrinterFacts(printer, view);
-    if (tableLines.empty()) {
-        PrintDeviceContext dc(painter, facts, status);
-        view.DrawMap(dc);
-        return;
-    }
-    const BearingTablePlace place = PlaceBearingTable(tableLines, facts.horzRes, facts.vertRes);
     const int pageWidth = facts.horzRes;
+    const BearingTablePlace place = PlaceBearingTable(tableLines, pageWidth, facts.vertRes);
     // Beside the table the map is laid out as on a narrower page.
     facts.horzRes = place.mapWidth;
     PrintDeviceContext dc(painter, facts, status);
@@ -124,6 +117,9 @@ void DrawPage(MapView& view, QPrinter& printer, const std::vector<std::string>& 
     DrawBearingTable(dc, tableLines, place.besideMap, pageWidth, facts.vertRes, place.fontHeight);
 }
 
+// Prints the map on `printer`; a PDF it makes goes through `file` when
+// there is one. `where` names the printer or file; without a `document`
+// no status box shows. False when the page could not be made (said why).
 bool PrintPage(MapView& view, QPrinter& printer, const std::vector<std::string>& tableLines,
                PipedOutputFile* file, const QString& where, const QString& document) {
     printer.setDocName(kTitle);
