@@ -46,10 +46,11 @@ bool ReadList(const std::string& path, const std::string& countryFilePath, LatLo
     int status = 0;
     return list.ReadEach(
         resolver,
-        [&](Target& target) {
+        [&](const Target& target) {
             table.rows.push_back(RowTo(home, target.position,
                                        target.label.empty() ? target.text : target.label,
                                        target.dxcc ? &*target.dxcc : nullptr));
+            return true;
         },
         error, status);
 }

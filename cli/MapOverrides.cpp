@@ -98,8 +98,10 @@ bool MapOverrides::AddPath(std::string_view text, QString& error) {
 
 bool MapOverrides::ResolvePaths(TargetResolver& resolver, QString& error, int& status) {
     paths.clear();
+    // One path past the most is enough to refuse: a long list is not read on.
     const auto add = [this](const Target& target) {
-        if (paths.size() <= kMaxPaths) paths.push_back(target.position);
+        paths.push_back(target.position);
+        return paths.size() <= kMaxPaths;
     };
     for (const std::string& text : pathTargets) {
         if (const auto listPath = TargetListPath(text)) {

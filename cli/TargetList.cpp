@@ -78,13 +78,13 @@ bool TargetList::Rewind(QString& error) {
     return false;
 }
 
-bool TargetList::ReadEach(TargetResolver& resolver, const std::function<void(Target&)>& take,
+bool TargetList::ReadEach(TargetResolver& resolver, const std::function<bool(const Target&)>& take,
                           QString& error, int& status) {
     Target target;
     for (;;) {
         switch (Next(resolver, target, error, status)) {
             case Step::Target:
-                take(target);
+                if (!take(target)) return true;
                 continue;
             case Step::End:
                 return true;

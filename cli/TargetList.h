@@ -26,22 +26,23 @@ public:
     // false with one line in `error` naming it.
     bool Open(const std::string& path, QString& error);
 
-    enum class Step { Target, End, Bad };
-
-    // The next line's target in `target`; Bad with one line in `error`
-    // naming the file and the line, and the exit status in `status` (2 for
-    // a bad line, 1 when the file or the country file cannot be read).
-    Step Next(TargetResolver& resolver, Target& target, QString& error, int& status);
+    // Hands the remaining targets to `take`, in the list's order, until it
+    // answers false or the list ends. False at a bad line, with one line in
+    // `error` naming the file and the line, and the exit status in `status`
+    // (2 for a bad line, 1 when the file or the country file cannot be
+    // read).
+    bool ReadEach(TargetResolver& resolver, const std::function<bool(const Target&)>& take,
+                  QString& error, int& status);
 
     // Back to the first line; false with one line in `error`.
     bool Rewind(QString& error);
 
-    // Hands every remaining target to `take`, in the list's order; false
-    // at a bad line, as Next says it.
-    bool ReadEach(TargetResolver& resolver, const std::function<void(Target&)>& take,
-                  QString& error, int& status);
-
 private:
+    enum class Step { Target, End, Bad };
+
+    // The next line's target in `target`, or the end, or a bad line (said
+    // as ReadEach says it).
+    Step Next(TargetResolver& resolver, Target& target, QString& error, int& status);
     QString Where() const;
 
     std::string m_path;

@@ -21,21 +21,15 @@ struct QueryItem {
 // Reads every list through to its end, so that a bad line is found before
 // anything is written.
 bool CheckList(TargetList& list, TargetResolver& resolver, int& status) {
-    Target target;
     QString error;
-    for (;;) {
-        switch (list.Next(resolver, target, error, status)) {
-            case TargetList::Step::Target:
-                continue;
-            case TargetList::Step::End:
-                if (list.Rewind(error)) return true;
-                status = Fail(1, error);
-                return false;
-            case TargetList::Step::Bad:
-                Fail(status, error);
-                return false;
-        }
+    if (!list.ReadEach(
+            resolver, [](const Target&) { return true; }, error, status)) {
+        Fail(status, error);
+        return false;
     }
+    if (list.Rewind(error)) return true;
+    status = Fail(1, error);
+    return false;
 }
 
 // The answer, written a block at a time.
@@ -58,23 +52,17 @@ private:
 
 int AnswerList(TargetList& list, TargetResolver& resolver, const TargetQuery& query, LatLon home,
                const PathTextStyle& style, AnswerWriter& writer) {
-    Target target;
     QString error;
     int status = 0;
-    for (;;) {
-        switch (list.Next(resolver, target, error, status)) {
-            case TargetList::Step::Target:
-                status = writer.Add(
-                    RowLine(query.format, target, PathFromHome(home, target.position), style));
-                if (status != 0) return status;
-                continue;
-            case TargetList::Step::End:
-                return 0;
-            case TargetList::Step::Bad:
-                // The list changed since it was checked.
-                return Fail(status, error);
-        }
-    }
+    int written = 0;
+    const auto answer = [&](const Target& target) {
+        written =
+            writer.Add(RowLine(query.format, target, PathFromHome(home, target.position), style));
+        return written == 0;
+    };
+    // A bad line here: the list changed since it was checked.
+    if (!list.ReadEach(resolver, answer, error, status)) return Fail(status, error);
+    return written;
 }
 
 }  // namespace
