@@ -17,17 +17,26 @@ const std::array<double, 4> kGreyLineElevationsDeg = {
 namespace {
 
 constexpr double kAntipodeMiles = 180 * kStatuteMilesPerDegree;
-constexpr double kFirstStepDeg = 2;     // along the cap's circle
-constexpr double kMaxTurnDeg = 1;       // of an edge piece's image, about the centre
+constexpr double kFirstStepDeg = 2;  // along the cap's circle
+// Of an edge piece's image, about the centre: a chord that turns 3 degrees
+// strays 0.3 units from a circle round the centre 900 units out, and a
+// finer step only doubled the points the pass projects and draws.
+constexpr double kMaxTurnDeg = 3;
+// Off the great-circle map nothing of the edge is drawn, and a shade's ring
+// only has to keep off the map: its chords there turn by at most this much,
+// so that they stay further from the centre than the map's rim, cos(5 deg)
+// of the way, when their ends are a degree beyond it or more (the map's
+// radius is at most 180 degrees).
+constexpr double kMaxTurnOutsideDeg = 10;
 constexpr double kMaxPlateStepDeg = 1;  // of latitude or longitude on the plate
 // The shortest piece: 2 / 2^24 degrees along the circle. One that still
 // turns too far passes through a pole of the projection (home, or its
 // antipode), where no number of points would do.
 constexpr double kShortestStepDeg = kFirstStepDeg / (1 << 24);
 constexpr double kRimStepDeg = 1;
-// The box that shades and edges are cut to reaches this far beyond the map
-// on every side, in plot radii (or half plate widths): far enough that the
-// device's clip, not the cut, makes the map's edge.
+// The box that shades (and the plate's edges) are cut to reaches this far
+// beyond the map on every side, in plot radii (or half plate widths): far
+// enough that the device's clip, not the cut, makes the map's edge.
 constexpr double kBoxMargin = 0.25;
 
 const win::COLORREF kNightColour = win::RGB(0, 0, 64);
@@ -125,14 +134,24 @@ PlaneRing CutRingToBox(PlaneRing ring, const ClipBox& box) {
     return CutRing(ring, false, box.bottom, true);
 }
 
+// A disc in the plane.
+struct Disc {
+    PlanePoint centre;
+    double radius;
+};
+
 // How plane points become device points: the great-circle map's plane is
 // offsets from the map's centre, truncated as ProjectGreatCircle truncates
-// them; the plate's plane is device units.
+// them; the plate's plane is device units. Shades are cut to the box, a
+// little larger than the map: the device's clip makes the map's edge.
+// Edges on the great-circle map are cut to its disc instead, so that they
+// need no clip of that shape, which slows every pixel drawn under it.
 struct Plane {
     bool offsets;
     int originX;
     int originY;
     ClipBox box;
+    Disc edgeDisc{{}, 0};  // on the great-circle map
 
     win::POINT ToDevice(const PlanePoint& p) const {
         if (!offsets) return {TruncateToInt(p.x), TruncateToInt(p.y)};
@@ -141,11 +160,16 @@ struct Plane {
 };
 
 Plane GreatCirclePlane(const MapFrame& frame) {
-    const double reach = std::abs(frame.m_nPlotRadius) * (1 + kBoxMargin) + 2;
+    const double r = std::abs(static_cast<double>(frame.m_nPlotRadius));
+    const double reach = r * (1 + kBoxMargin) + 2;
+    // The device's ellipse for the map's clip box spans pixels -r to r about
+    // the centre, its middle half a unit right of and below the origin; a
+    // line cut half a unit inside it keeps its last pixel in the ellipse.
     return {true,
             frame.m_nCenterX,
             frame.m_nCenterY + frame.m_nPrintOffset,
-            {-reach, -reach, reach, reach}};
+            {-reach, -reach, reach, reach},
+            {{0.5, 0.5}, r}};
 }
 
 Plane PlatePlane(const MapFrame& frame) {
@@ -178,7 +202,35 @@ PlanePoint PlatePlanePoint(const MapFrame& frame, double lonDeg, double latDeg) 
             frame.m_nCenterY - frame.m_nCenterY * (latDeg / (frame.m_dHalfSpan / 2))};
 }
 
-// The polyline's pieces inside the box, as device polylines.
+// The part [t0, t1] of the segment from (x0, y0) along (dx, dy), t in
+// [0, 1], that lies in `disc`; false if none.
+bool ClipSegmentToDisc(const Disc& disc, double x0, double y0, double dx, double dy, double& t0,
+                       double& t1) {
+    const double x = x0 - disc.centre.x;
+    const double y = y0 - disc.centre.y;
+    const double a = dx * dx + dy * dy;
+    const double halfB = x * dx + y * dy;
+    const double c = x * x + y * y - disc.radius * disc.radius;
+    if (a == 0) {
+        t0 = 0;
+        t1 = 1;
+        return c <= 0;
+    }
+    const double quarterDiscriminant = halfB * halfB - a * c;
+    if (!(quarterDiscriminant > 0)) return false;
+    const double root = std::sqrt(quarterDiscriminant);
+    t0 = std::max(0.0, (-halfB - root) / a);
+    t1 = std::min(1.0, (-halfB + root) / a);
+    return t0 < t1;
+}
+
+bool ClipSegmentToPlane(const Plane& plane, double x0, double y0, double dx, double dy, double& t0,
+                        double& t1) {
+    if (plane.edgeDisc.radius > 0) return ClipSegmentToDisc(plane.edgeDisc, x0, y0, dx, dy, t0, t1);
+    return ClipSegmentRange(plane.box, x0, y0, dx, dy, t0, t1);
+}
+
+// The polyline's pieces inside the map's disc or box, as device polylines.
 void AddEdgeLines(const PlaneRing& line, const Plane& plane, GreyLineBand& band) {
     std::vector<win::POINT> current;
     for (std::size_t i = 1; i < line.size(); ++i) {
@@ -188,7 +240,7 @@ void AddEdgeLines(const PlaneRing& line, const Plane& plane, GreyLineBand& band)
         double t1;
         const double dx = b.x - a.x;
         const double dy = b.y - a.y;
-        if (!ClipSegmentRange(plane.box, a.x, a.y, dx, dy, t0, t1)) {
+        if (!ClipSegmentToPlane(plane, a.x, a.y, dx, dy, t0, t1)) {
             if (current.size() >= 2) band.edges.push_back(std::move(current));
             current.clear();
             continue;
@@ -219,13 +271,19 @@ void AddRing(const PlaneRing& ring, const Plane& plane, GreyLineBand& band) {
 GreyLineBand GreatCircleBand(const MapFrame& frame, LatLon antisolar, double radiusDeg) {
     const LatLon home{frame.m_dHomeLat, frame.m_dHomeLon};
     const CourseFromHome course(home.latDeg, home.lonDeg);
+    // A piece is at most kFirstStepDeg long, so one whose ends both lie this
+    // far beyond the map stays wholly off it.
+    const double outsideMiles = frame.m_dRadiusMiles + kFirstStepDeg / 2 * kStatuteMilesPerDegree;
     const std::vector<EdgeSample> samples = SampleCircle(
         antisolar, radiusDeg * kStatuteMilesPerDegree,
         [&](EdgeSample& s) {
             course.To(s.position.latDeg, s.position.lonDeg, s.bearingDeg, s.miles);
         },
-        [](const EdgeSample& a, const EdgeSample& b) {
-            return std::fabs(WrappedDifferenceDeg(a.bearingDeg, b.bearingDeg)) > kMaxTurnDeg;
+        [outsideMiles](const EdgeSample& a, const EdgeSample& b) {
+            const double turnDeg = std::fabs(WrappedDifferenceDeg(a.bearingDeg, b.bearingDeg));
+            if (a.miles > outsideMiles && b.miles > outsideMiles)
+                return turnDeg > kMaxTurnOutsideDeg;
+            return turnDeg > kMaxTurnDeg;
         });
     const Plane plane = GreatCirclePlane(frame);
     GreyLineBand band;
@@ -328,20 +386,42 @@ win::COLORREF NightOverWhite(int alpha) {
                     channel(win::GetBValue(kNightColour)));
 }
 
-void DrawSubsolarMark(CDC& dc, const MapRequest& request, const MapFrame& frame,
-                      const PassTools& tools, LatLon subsolar) {
+// The ring drawn on the subsolar point.
+struct SubsolarMark {
     int x;
     int y;
+    int radius;
+};
+
+SubsolarMark SubsolarMarkOnMap(const MapRequest& request, const MapFrame& frame,
+                               const PassTools& tools, LatLon subsolar) {
+    SubsolarMark mark{0, 0, std::max(tools.labelUnit / 2, 3)};
     if (request.mapType == MapType::Plate) {
-        frame.ProjectPlate(subsolar.lonDeg, subsolar.latDeg, x, y);
+        frame.ProjectPlate(subsolar.lonDeg, subsolar.latDeg, mark.x, mark.y);
     } else {
         double bearing;
         double miles;
         GreatCircle(frame.m_dHomeLat, frame.m_dHomeLon, subsolar.latDeg, subsolar.lonDeg, bearing,
                     miles);
-        frame.ProjectGreatCircle(bearing, miles, x, y);
+        frame.ProjectGreatCircle(bearing, miles, mark.x, mark.y);
     }
-    const int r = std::max(tools.labelUnit / 2, 3);
+    return mark;
+}
+
+// Whether the mark lies within the great-circle map's disc (the device's
+// ellipse for the map's clip box, centred half a unit right of and below
+// the map's centre), so that it needs no clip.
+bool WithinMapDisc(const SubsolarMark& mark, const MapFrame& frame) {
+    const double dx = mark.x - (frame.m_nCenterX + 0.5);
+    const double dy = mark.y - (frame.m_nCenterY + frame.m_nPrintOffset + 0.5);
+    // The ring's pixels lie within its radius and a unit of its centre.
+    return std::hypot(dx, dy) + mark.radius + 2 < std::abs(frame.m_nPlotRadius);
+}
+
+void DrawSubsolarMark(CDC& dc, const SubsolarMark& mark) {
+    const int x = mark.x;
+    const int y = mark.y;
+    const int r = mark.radius;
     dc.Arc(x - r, y - r, x + r + 1, y + r + 1, x + r, y, x + r, y);
 }
 
@@ -379,8 +459,14 @@ void DrawGreyLine(CDC& dc, const MapRequest& request, const MapFrame& frame,
     for (const double elevation : kGreyLineElevationsDeg)
         bands.push_back(GreyLineBandOnMap(request, frame, subsolar, elevation));
 
-    dc.SelectClip(MapClipShape(request), MapClipBox(request, frame));
+    const ClipShape clipShape = MapClipShape(request);
+    const CRect clipBox = MapClipBox(request, frame);
+    // The plate's clip, a rectangle, costs little. On the great-circle map
+    // the edges are already cut to the disc, and the device's ellipse is
+    // kept for the shades and a mark that reaches the rim.
+    const bool plate = request.mapType == MapType::Plate;
     const bool colour = tools.colour();
+    if (plate || colour) dc.SelectClip(clipShape, clipBox);
     for (std::size_t i = 0; colour && i < bands.size(); ++i) {
         const win::HGDIOBJ shade = dc.CreateAlphaBrush(NightOverWhite(kBandAlphas[i]), 255);
         const win::HGDIOBJ previousBrush = dc.SelectObject(shade);
@@ -388,6 +474,7 @@ void DrawGreyLine(CDC& dc, const MapRequest& request, const MapFrame& frame,
         dc.SelectObject(previousBrush);
         dc.DeleteObject(shade);
     }
+    if (!plate && colour) dc.SelectClip(ClipShape::None, CRect{});
     const win::COLORREF edgeColour = colour ? kEdgeColour : kBlack;
     const win::HGDIOBJ solid = dc.CreatePen(0, edgeColour);
     const win::HGDIOBJ dotted = dc.CreateDottedPen(0, edgeColour);
@@ -396,10 +483,13 @@ void DrawGreyLine(CDC& dc, const MapRequest& request, const MapFrame& frame,
     for (std::size_t i = bands.size(); i-- > 1;) DrawEdges(dc, bands[i]);
     dc.SelectObject(solid);
     DrawEdges(dc, bands[0]);
+    const SubsolarMark mark = SubsolarMarkOnMap(request, frame, tools, subsolar);
+    const bool markClipped = !plate && !WithinMapDisc(mark, frame);
+    if (markClipped) dc.SelectClip(clipShape, clipBox);
     dc.SelectObject(sunPen);
-    DrawSubsolarMark(dc, request, frame, tools, subsolar);
+    DrawSubsolarMark(dc, mark);
     dc.SelectObject(previousPen);
-    dc.SelectClip(ClipShape::None, CRect{});
+    if (plate || markClipped) dc.SelectClip(ClipShape::None, CRect{});
     dc.DeleteObject(solid);
     dc.DeleteObject(dotted);
     if (sunPen != solid) dc.DeleteObject(sunPen);

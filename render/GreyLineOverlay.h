@@ -36,10 +36,12 @@ struct GreyLineBand {
 // `request` and `frame`.
 //
 // The edge is sampled adaptively. On the great-circle map a piece is split
-// until its ends' images turn by at most 1 degree about the map's centre
+// until its ends' images turn by at most 3 degrees about the map's centre
 // (and lie at most 2 degrees apart on the circle): the circle may pass
 // close to home's antipode, which is the whole rim, where a degree of the
-// circle sweeps far round. When the cap holds the antipode the rim becomes a
+// circle sweeps far round. Off the map a piece may turn by 10 degrees. The
+// edges' lines are cut to the map's disc, the shades to a box a little
+// larger than the map. When the cap holds the antipode the rim becomes a
 // second ring, and the even-odd rule leaves the shade between the two. On
 // the plate the edge is split until its ends are at most a degree apart in
 // latitude and longitude; longitudes are unwrapped, a cap that holds a pole

@@ -146,6 +146,39 @@ TEST_P(GreyLineMaps, ShadeHoldsThePointsWhereTheSunIsBelowTheBand) {
     }
 }
 
+// On the great-circle map the edges are drawn with no clip: every vertex
+// lies within the map's disc as the device clips it (the ellipse of the
+// map's clip box), and the edges reach its rim where the bands do.
+TEST_P(GreyLineMaps, GreatCircleEdgesStayWithinTheDisc) {
+    const MapCase& c = GetParam();
+    if (c.type == MapType::Plate) {
+        GTEST_SKIP() << "the plate's edges are drawn under its clip";
+    }
+    const MapRequest request = RequestFor(c.type, HomeOf(c), c.radiusKm);
+    const MapFrame frame = FrameFor(request, 800);
+    const CRect box = MapClipBox(request, frame);
+    const double cx = (box.left + box.right) / 2.0;
+    const double cy = (box.top + box.bottom) / 2.0;
+    const double r = (box.right - box.left) / 2.0;
+    const LatLon sun = SubsolarPoint(c.utcSeconds);
+    double farthest = 0;
+    for (const double elevation : kGreyLineElevationsDeg) {
+        const GreyLineBand band = GreyLineBandOnMap(request, frame, sun, elevation);
+        for (const std::vector<win::POINT>& line : band.edges) {
+            for (const win::POINT& p : line) {
+                // The vertex's pixel, whose centre is half a unit on.
+                const double distance = std::hypot(p.x + 0.5 - cx, p.y + 0.5 - cy);
+                ASSERT_LE(distance, r) << p.x << "," << p.y << " at " << elevation;
+                farthest = std::max(farthest, distance);
+            }
+        }
+    }
+    // Short of the whole world, some band crosses the rim.
+    if (c.radiusKm < 19000) {
+        EXPECT_GT(farthest, r - 2);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Maps, GreyLineMaps, testing::ValuesIn(kMapCases),
                          [](const testing::TestParamInfo<MapCase>& param) {
                              return std::string(param.param.name);
@@ -176,6 +209,39 @@ TEST(GreyLine, EndsWhateverTheRequest) {
                 }
             }
         }
+    }
+}
+
+// The Sun's mark is clipped to the great-circle map's disc only where it
+// reaches the rim; inside, it needs no clip.
+TEST(GreyLine, ClipsTheSunsMarkOnlyAtTheRim) {
+    const LatLon sun = SubsolarPoint(kSolstice);
+    struct MarkCase {
+        double homeFromSunDeg;  // along the Sun's meridian, northward
+        bool clipped;
+    };
+    // On a 5000 km map the rim is about 45 degrees from home.
+    for (const MarkCase& m : {MarkCase{10, false}, MarkCase{44.9, true}, MarkCase{46, true}}) {
+        MapRequest request =
+            RequestFor(MapType::GreatCircle, {sun.latDeg + m.homeFromSunDeg, sun.lonDeg}, 5000);
+        request.sunUtcSeconds = static_cast<std::int64_t>(kSolstice);
+        const MapFrame frame = FrameFor(request, 800);
+        FakeDeviceContext device;
+        std::ostringstream log;
+        LoggingDeviceContext logging(device, log);
+        PassTools tools;
+        tools.colourCount = 1000;
+        tools.labelUnit = 10;
+        DrawGreyLine(logging, request, frame, tools);
+        const std::string text = log.str();
+        const std::size_t arc = text.find("Arc ");
+        ASSERT_NE(arc, std::string::npos);
+        const std::size_t clip = text.rfind("SelectClip", arc);
+        ASSERT_NE(clip, std::string::npos);
+        EXPECT_EQ(text.compare(clip, 18, "SelectClip ellipse") == 0, m.clipped)
+            << m.homeFromSunDeg << ": " << text.substr(clip, 40);
+        EXPECT_EQ(text.rfind("SelectClip"), text.rfind("SelectClip none"));
+        EXPECT_TRUE(device.alive.empty());
     }
 }
 
