@@ -18,10 +18,7 @@ namespace {
 
 constexpr double kAntipodeMiles = 180 * kStatuteMilesPerDegree;
 constexpr double kFirstStepDeg = 2;  // along the cap's circle
-// Of an edge piece's image, about the centre: a chord that turns 3 degrees
-// strays 0.3 units from a circle round the centre 900 units out, and a
-// finer step only doubled the points the pass projects and draws.
-constexpr double kMaxTurnDeg = 3;
+constexpr double kMaxTurnDeg = 1;    // of an edge piece's image on the map, about the centre
 // Off the great-circle map nothing of the edge is drawn, and a shade's ring
 // only has to keep off the map: its chords there turn by at most this much,
 // so that they stay further from the centre than the map's rim, cos(5 deg)

@@ -36,7 +36,7 @@ struct GreyLineBand {
 // `request` and `frame`.
 //
 // The edge is sampled adaptively. On the great-circle map a piece is split
-// until its ends' images turn by at most 3 degrees about the map's centre
+// until its ends' images turn by at most 1 degree about the map's centre
 // (and lie at most 2 degrees apart on the circle): the circle may pass
 // close to home's antipode, which is the whole rim, where a degree of the
 // circle sweeps far round. Off the map a piece may turn by 10 degrees. The
