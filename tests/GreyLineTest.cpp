@@ -149,11 +149,12 @@ TEST_P(GreyLineMaps, ShadeHoldsThePointsWhereTheSunIsBelowTheBand) {
 // On the great-circle map the edges are drawn with no clip: every vertex
 // lies within the map's disc as the device clips it (the ellipse of the
 // map's clip box), and the edges reach its rim where the bands do.
-TEST_P(GreyLineMaps, GreatCircleEdgesStayWithinTheDisc) {
+// (The plate's edges are drawn under its clip.)
+class GreyLineGreatCircleMaps : public testing::TestWithParam<MapCase> {};
+
+TEST_P(GreyLineGreatCircleMaps, EdgesStayWithinTheDisc) {
     const MapCase& c = GetParam();
-    if (c.type == MapType::Plate) {
-        GTEST_SKIP() << "the plate's edges are drawn under its clip";
-    }
+    ASSERT_EQ(c.type, MapType::GreatCircle) << "kGreatCircleCases counts too many";
     const MapRequest request = RequestFor(c.type, HomeOf(c), c.radiusKm);
     const MapFrame frame = FrameFor(request, 800);
     const CRect box = MapClipBox(request, frame);
@@ -179,10 +180,16 @@ TEST_P(GreyLineMaps, GreatCircleEdgesStayWithinTheDisc) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Maps, GreyLineMaps, testing::ValuesIn(kMapCases),
-                         [](const testing::TestParamInfo<MapCase>& param) {
-                             return std::string(param.param.name);
-                         });
+const auto kCaseName = [](const testing::TestParamInfo<MapCase>& param) {
+    return std::string(param.param.name);
+};
+
+INSTANTIATE_TEST_SUITE_P(Maps, GreyLineMaps, testing::ValuesIn(kMapCases), kCaseName);
+
+// The great-circle maps lead kMapCases.
+constexpr std::size_t kGreatCircleCases = 6;
+INSTANTIATE_TEST_SUITE_P(Maps, GreyLineGreatCircleMaps,
+                         testing::ValuesIn(kMapCases, kMapCases + kGreatCircleCases), kCaseName);
 
 // Whatever the home, radius and instant a request holds, the grey line
 // ends, with no point left beyond the device's reach.
