@@ -61,18 +61,15 @@ QString WriteError(const std::string& path, const OutputFile& file) {
     return QStringLiteral("cannot write %1: %2").arg(ShownPath(path), QString::fromLocal8Bit(why));
 }
 
-// The map drawn onto one painter, logged when asked for.
-// Where the bearing table goes on a PDF page: beside a landscape map when
-// the map keeps three quarters of the page's height, else on the pages
-// after it.
+// The bearing table of a PDF page, and where it goes (PlaceBearingTable).
 struct TablePlace {
     const std::vector<std::string>* lines = nullptr;
-    CRect besideMap;
+    BearingTablePlace place;
     int pageWidth = 0;
     int pageHeight = 0;
-    int fontHeight = 0;
 };
 
+// The map drawn onto one painter, logged when asked for.
 struct Pass {
     const MapSettings& settings;
     std::string vectorPath;
@@ -116,8 +113,8 @@ struct Pass {
         if (DrawLabelledMap(dc, request, caption, frame, vectorPath, paths, labels) != 0)
             return false;
         if (table.lines != nullptr && !table.lines->empty()) {
-            DrawBearingTable(dc, *table.lines, table.besideMap, table.pageWidth, table.pageHeight,
-                             table.fontHeight);
+            DrawBearingTable(dc, *table.lines, table.place.besideMap, table.pageWidth,
+                             table.pageHeight, table.place.fontHeight);
         }
         return true;
     }
@@ -186,8 +183,7 @@ bool RenderPdf(const RenderRequest& request, const Pass& pass, OutputFile& out) 
     facts.horzRes = place.mapWidth;
     facts.vertRes = pdf.height();
     facts.client = CRect{0, 0, kDefaultClientSide, kDefaultClientSide};
-    const TablePlace table{&request.tableLines, place.besideMap, pdf.width(), pdf.height(),
-                           place.fontHeight};
+    const TablePlace table{&request.tableLines, place, pdf.width(), pdf.height()};
     return pass.Draw(painter, facts, table);
 }
 

@@ -405,14 +405,15 @@ SubsolarMark SubsolarMarkOnMap(const MapRequest& request, const MapFrame& frame,
     return mark;
 }
 
-// Whether the mark lies within the great-circle map's disc (the device's
-// ellipse for the map's clip box, centred half a unit right of and below
-// the map's centre), so that it needs no clip.
+// Whether the mark lies within the disc the edges are cut to (the
+// device's ellipse for the map's clip box), so that it needs no clip.
 bool WithinMapDisc(const SubsolarMark& mark, const MapFrame& frame) {
-    const double dx = mark.x - (frame.m_nCenterX + 0.5);
-    const double dy = mark.y - (frame.m_nCenterY + frame.m_nPrintOffset + 0.5);
+    const Plane plane = GreatCirclePlane(frame);
+    const Disc& disc = plane.edgeDisc;
+    const double dx = mark.x - plane.originX - disc.centre.x;
+    const double dy = mark.y - plane.originY - disc.centre.y;
     // The ring's pixels lie within its radius and a unit of its centre.
-    return std::hypot(dx, dy) + mark.radius + 2 < std::abs(frame.m_nPlotRadius);
+    return std::hypot(dx, dy) + mark.radius + 2 < disc.radius;
 }
 
 void DrawSubsolarMark(CDC& dc, const SubsolarMark& mark) {
